@@ -1,0 +1,95 @@
+// The HTML view every formatted text of the program is shown in: items,
+// options, reading texts, instructions, applicant data, results, legends and
+// help. A QTextBrowser with the properties the window layouts set and a
+// normalising pass that makes the HTML of the installations' texts (colours
+// without "#", bare BORDER, rows ended by <TR>, tags left open or closed out
+// of order, Windows-1252 text) render as the texts mean it.
+#pragma once
+
+#include "datafiles/EncryptIt.h"
+
+#include <QColor>
+#include <QTextBrowser>
+
+#include <string>
+
+class ThtmlLite : public QTextBrowser {
+    Q_OBJECT
+public:
+    enum TScrollStyle { ssNone, ssVertical, ssBoth };
+    enum TBorderStyle { htNone, htFocused };
+
+    explicit ThtmlLite(QWidget* parent = nullptr);
+
+    // The lines (Windows-1252), joined with line breaks, become the new
+    // document, shown from its top. No lines: the previous document stays.
+    void LoadFromLines(const TLineas& lineas);
+    // The same for one text.
+    void LoadFromString(const std::string& texto);
+    // The document text as last loaded (Windows-1252), before normalising.
+    const std::string& Fuente() const { return fuente_; }
+
+    // Palettes only mattered on 256-colour displays; kept so the windows
+    // read as their layouts say.
+    void SetPalette(const QPalette&) {}
+
+    QColor DefBackground() const { return defBackground_; }
+    void SetDefBackground(const QColor& c);
+    QColor DefFontColor() const { return defFontColor_; }
+    void SetDefFontColor(const QColor& c);
+    QString DefFontName() const { return defFontName_; }
+    void SetDefFontName(const QString& n);
+    QString DefPreFontName() const { return defPreFontName_; }
+    void SetDefPreFontName(const QString& n);
+    int DefFontSize() const { return defFontSize_; }
+    void SetDefFontSize(int puntos);
+    bool NoSelect() const { return noSelect_; }
+    void SetNoSelect(bool v);
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle s);
+    int MarginHeight() const { return marginHeight_; }
+    void SetMarginHeight(int m);
+    int MarginWidth() const { return marginWidth_; }
+    void SetMarginWidth(int m);
+    bool ViewImages() const { return viewImages_; }
+    void SetViewImages(bool v);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle b);
+    QColor DefVisitedLinkColor() const { return visitedLink_; }
+    void SetDefVisitedLinkColor(const QColor& c);
+    QColor DefOverLinkColor() const { return overLink_; }
+    void SetDefOverLinkColor(const QColor& c);
+
+    // One line up or down, as the line-up/line-down scroll message did.
+    void LineaArriba();
+    void LineaAbajo();
+
+signals:
+    void OnMouseUp(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, int x, int y);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void Aplica();
+    void Muestra();
+
+    std::string fuente_;
+    QColor defBackground_;
+    QColor defFontColor_;
+    QString defFontName_ = QStringLiteral("Arial");
+    QString defPreFontName_ = QStringLiteral("Courier New");
+    int defFontSize_ = 12;
+    bool noSelect_ = false;
+    TScrollStyle scrollBars_ = ssBoth;
+    int marginHeight_ = 5;
+    int marginWidth_ = 10;
+    bool viewImages_ = true;
+    TBorderStyle borderStyle_ = htNone;
+    QColor visitedLink_;
+    QColor overLink_;
+};
+
+// The normalising pass, on its own so tests can look at it: HTML as the
+// installations write it in, HTML that QTextBrowser renders as meant out.
+QString NormalizaHtml(const QString& html);

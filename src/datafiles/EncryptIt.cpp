@@ -1,0 +1,197 @@
+#include "datafiles/EncryptIt.h"
+
+#include "AjustesCompilados.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint16_t Mult = quentil::compilado::MultiplicadorCifra;
+constexpr std::uint16_t Suma = quentil::compilado::SumandoCifra;
+
+// The state runs on through the whole file and is advanced by the cipher
+// byte in both directions, so deciphering repeats the states of enciphering.
+inline std::uint16_t Avanza(std::uint16_t estado, unsigned char cifrado)
+{
+    return static_cast<std::uint16_t>((estado + cifrado) * Mult + Suma);
+}
+
+std::string TextoDeError(int codigo) { return std::strerror(codigo); }
+
+// Closes a descriptor on every way out of a scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+std::string CarpetaDe(const std::string& archivo)
+{
+    auto barra = archivo.find_last_of('/');
+    if (barra == std::string::npos)
+        return ".";
+    if (barra == 0)
+        return "/";
+    return archivo.substr(0, barra);
+}
+
+void EscribeTodo(int fd, std::string_view bytes, const std::string& archivo)
+{
+    const char* p = bytes.data();
+    std::size_t resta = bytes.size();
+    while (resta > 0) {
+        ssize_t n = ::write(fd, p, resta);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EArchivo(archivo, TextoDeError(errno));
+        }
+        if (n == 0)
+            throw EArchivo(archivo, "short write");
+        p += n;
+        resta -= static_cast<std::size_t>(n);
+    }
+}
+
+}
+
+EArchivo::EArchivo(const std::string& archivo, const std::string& detalle)
+    : std::runtime_error(archivo + ": " + detalle), archivo_(archivo)
+{
+}
+
+std::string EncryptLines(unsigned llave, const TLineas& lineas)
+{
+    std::size_t total = 0;
+    for (const auto& l : lineas)
+        total += l.size() + 2;
+    std::string salida;
+    salida.resize(total);
+    char* out = salida.data();
+    std::uint16_t estado = static_cast<std::uint16_t>(llave);
+    auto cifra = [&](unsigned char plano) {
+        auto c = static_cast<unsigned char>(plano ^ (estado >> 8));
+        *out++ = static_cast<char>(c);
+        estado = Avanza(estado, c);
+    };
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        for (unsigned char b : lineas[i])
+            cifra(b);
+        if (i + 1 < lineas.size()) {
+            cifra('\r');
+            cifra('\n');
+        }
+    }
+    salida.resize(static_cast<std::size_t>(out - salida.data()));
+    return salida;
+}
+
+void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
+{
+    lineas.clear();
+    std::uint16_t estado = static_cast<std::uint16_t>(llave);
+    std::string actual;
+    for (unsigned char c : bytes) {
+        auto plano = static_cast<unsigned char>(c ^ (estado >> 8));
+        estado = Avanza(estado, c);
+        if (plano == '\n') {
+            lineas.push_back(std::move(actual));
+            actual.clear();
+        } else if (plano != '\r') {
+            actual.push_back(static_cast<char>(plano));
+        }
+    }
+    if (!actual.empty())
+        lineas.push_back(std::move(actual));
+}
+
+std::string ReadWholeFile(const std::string& archivo)
+{
+    Descriptor fd(::open(archivo.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw EArchivo(archivo, TextoDeError(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw EArchivo(archivo, TextoDeError(errno));
+    if (S_ISDIR(st.st_mode))
+        throw EArchivo(archivo, TextoDeError(EISDIR));
+    std::string bytes;
+    bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    char bloque[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), bloque, sizeof bloque);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EArchivo(archivo, TextoDeError(errno));
+        }
+        if (n == 0)
+            break;
+        bytes.append(bloque, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+void WriteFileAtomically(const std::string& archivo, std::string_view bytes)
+{
+    const std::string carpeta = CarpetaDe(archivo);
+    // The temporary file lies beside the target so that the rename never
+    // crosses a file system.
+    std::string temporal = archivo + ".tmp-XXXXXX";
+    Descriptor fd(::mkostemp(temporal.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        throw EArchivo(archivo, TextoDeError(errno));
+    try {
+        // mkstemp creates 0600; give the file the ordinary mode a plain
+        // create would have given it.
+        mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        ::fchmod(fd.get(), 0666 & ~mascara);
+        EscribeTodo(fd.get(), bytes, archivo);
+        if (::fsync(fd.get()) != 0)
+            throw EArchivo(archivo, TextoDeError(errno));
+        if (::close(fd.release()) != 0)
+            throw EArchivo(archivo, TextoDeError(errno));
+        if (::rename(temporal.c_str(), archivo.c_str()) != 0)
+            throw EArchivo(archivo, TextoDeError(errno));
+    } catch (...) {
+        ::unlink(temporal.c_str());
+        throw;
+    }
+    // The rename is only durable once the folder itself is flushed.
+    Descriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
+        throw EArchivo(archivo, TextoDeError(errno));
+}
+
+void EncryptToFile(const std::string& archivo, unsigned llave, const TLineas& lineas)
+{
+    WriteFileAtomically(archivo, EncryptLines(llave, lineas));
+}
+
+void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas)
+{
+    lineas.clear();
+    const std::string bytes = ReadWholeFile(archivo);
+    DecryptBytes(bytes, llave, lineas);
+}

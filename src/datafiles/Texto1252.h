@@ -1,0 +1,20 @@
+// Windows-1252 <-> UTF-8. The program keeps text as the data files hold it
+// (Windows-1252 bytes); these two functions are the only way across.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string Cp1252AUtf8(std::string_view texto);
+
+// UTF-8 to Windows-1252. Returns false when the text is not valid UTF-8 or
+// holds a character that Windows-1252 cannot represent; `posicion` then gets
+// the byte offset of the offending character.
+bool Utf8ACp1252(std::string_view texto, std::string& salida, std::size_t* posicion = nullptr);
+
+// For literals of our own sources (always representable): UTF-8 in, 1252 out.
+std::string W(std::string_view utf8);
+
+// Upper case of the letters a to z only, as the data files' rules expect.
+std::string MayusculasAscii(std::string_view texto);
+bool IgualSinMayusculasAscii(std::string_view a, std::string_view b);

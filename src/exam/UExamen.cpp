@@ -1,0 +1,3 @@
+#include "exam/UExamen.h"
+
+TFExamen::TFExamen(QWidget* parent) : QWidget(parent) {}

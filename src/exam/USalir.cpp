@@ -1,0 +1,3 @@
+#include "exam/USalir.h"
+
+TFSalir::TFSalir(QWidget* parent) : QWidget(parent) {}

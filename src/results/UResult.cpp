@@ -1,0 +1,3 @@
+#include "results/UResult.h"
+
+TFResult::TFResult(QWidget* parent) : QWidget(parent) {}

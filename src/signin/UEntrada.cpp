@@ -1,0 +1,3 @@
+#include "signin/UEntrada.h"
+
+TFEntrada::TFEntrada(QWidget* parent) : QWidget(parent) {}
