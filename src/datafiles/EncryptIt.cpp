@@ -3,6 +3,7 @@
 #include "AjustesCompilados.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,34 @@ inline std::uint16_t Avanza(std::uint16_t estado, unsigned char cifrado)
 }
 
 std::string TextoDeError(int codigo) { return std::strerror(codigo); }
+
+// The process's umask without changing it: umask(2) can only be read by
+// setting it, which would race with any other thread creating a file.
+mode_t MascaraDelProceso()
+{
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char linea[256];
+        unsigned mascara = 0;
+        bool hallada = false;
+        while (!hallada && std::fgets(linea, sizeof linea, f))
+            hallada = std::sscanf(linea, "Umask: %o", &mascara) == 1;
+        std::fclose(f);
+        if (hallada)
+            return static_cast<mode_t>(mascara);
+    }
+    return 022;
+}
+
+// The mode the new file gets: that of the file it replaces, so that a
+// rewrite never widens or narrows who may read an exam sheet, or that of an
+// ordinary create.
+mode_t ModoParaArchivo(const std::string& archivo)
+{
+    struct stat st {};
+    if (::stat(archivo.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return 0666 & ~MascaraDelProceso();
+}
 
 // Closes a descriptor on every way out of a scope.
 class Descriptor {
@@ -106,23 +135,45 @@ std::string EncryptLines(unsigned llave, const TLineas& lineas)
     return salida;
 }
 
-void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
+void SplitLines(std::string_view texto, TLineas& lineas)
 {
     lineas.clear();
-    std::uint16_t estado = static_cast<std::uint16_t>(llave);
-    std::string actual;
-    for (unsigned char c : bytes) {
-        auto plano = static_cast<unsigned char>(c ^ (estado >> 8));
-        estado = Avanza(estado, c);
-        if (plano == '\n') {
-            lineas.push_back(std::move(actual));
-            actual.clear();
-        } else if (plano != '\r') {
-            actual.push_back(static_cast<char>(plano));
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        std::size_t fin = texto.find('\n', inicio);
+        const bool conSalto = fin != std::string_view::npos;
+        if (!conSalto)
+            fin = texto.size();
+        std::string_view trozo = texto.substr(inicio, fin - inicio);
+        std::string linea;
+        if (trozo.find('\r') == std::string_view::npos) {
+            linea.assign(trozo);
+        } else {
+            // A CR without its LF joins the two sides into one line.
+            linea.reserve(trozo.size());
+            for (char c : trozo) {
+                if (c != '\r')
+                    linea.push_back(c);
+            }
         }
+        if (conSalto || !linea.empty())
+            lineas.push_back(std::move(linea));
+        inicio = fin + 1;
     }
-    if (!actual.empty())
-        lineas.push_back(std::move(actual));
+}
+
+void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
+{
+    // Deciphering first and splitting afterwards keeps the byte loop free of
+    // branches and allocations; the state chain is its only cost.
+    std::string plano(bytes.size(), '\0');
+    char* out = plano.data();
+    std::uint16_t estado = static_cast<std::uint16_t>(llave);
+    for (unsigned char c : bytes) {
+        *out++ = static_cast<char>(c ^ (estado >> 8));
+        estado = Avanza(estado, c);
+    }
+    SplitLines(plano, lineas);
 }
 
 std::string ReadWholeFile(const std::string& archivo)
@@ -162,11 +213,9 @@ void WriteFileAtomically(const std::string& archivo, std::string_view bytes)
     if (fd.get() < 0)
         throw EArchivo(archivo, TextoDeError(errno));
     try {
-        // mkstemp creates 0600; give the file the ordinary mode a plain
-        // create would have given it.
-        mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        ::fchmod(fd.get(), 0666 & ~mascara);
+        // mkstemp creates 0600.
+        if (::fchmod(fd.get(), ModoParaArchivo(archivo)) != 0)
+            throw EArchivo(archivo, TextoDeError(errno));
         EscribeTodo(fd.get(), bytes, archivo);
         if (::fsync(fd.get()) != 0)
             throw EArchivo(archivo, TextoDeError(errno));
@@ -178,7 +227,9 @@ void WriteFileAtomically(const std::string& archivo, std::string_view bytes)
         ::unlink(temporal.c_str());
         throw;
     }
-    // The rename is only durable once the folder itself is flushed.
+    // The rename is only durable once the folder itself is flushed. Should
+    // that fail, the new content is in place but not known to be on the disk,
+    // which the caller must hear about like any other failed write.
     Descriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0 || ::fsync(dir.get()) != 0)
         throw EArchivo(archivo, TextoDeError(errno));

@@ -42,8 +42,17 @@ void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas
 std::string EncryptLines(unsigned llave, const TLineas& lineas);
 void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas);
 
+// The line rules of DecryptFromFile on bytes that are not enciphered: empties
+// the list, drops every CR, ends a line at each LF and keeps a last line
+// without LF only when it is not empty. The installation tool reads its
+// plain-text sources with it, so a source and its enciphered file always hold
+// the same lines.
+void SplitLines(std::string_view texto, TLineas& lineas);
+
 // Writes bytes to a file with the same all-or-nothing guarantee as
-// EncryptToFile (used for plain files that must never be torn).
+// EncryptToFile (used for plain files that must never be torn). A file that
+// is replaced keeps its permission bits; a new one gets those of an ordinary
+// create under the process's umask.
 void WriteFileAtomically(const std::string& archivo, std::string_view bytes);
 
 // Reads a whole file into memory; raises EArchivo when it cannot.

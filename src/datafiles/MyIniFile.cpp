@@ -3,6 +3,7 @@
 #include "datafiles/Texto1252.h"
 
 #include <charconv>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -20,6 +21,8 @@ TMyIniFile::TMyIniFile(const std::string& archivo, std::uint16_t llave) : archiv
     if (ExisteArchivo(archivo))
         DecryptFromFile(archivo, llave, lineas_);
 }
+
+TMyIniFile::TMyIniFile(TLineas lineas) : llave_(0), lineas_(std::move(lineas)) {}
 
 std::string TMyIniFile::ReadString(const std::string& seccion, const std::string& entrada,
                                    const std::string& defecto) const
@@ -42,7 +45,9 @@ std::string TMyIniFile::ReadString(const std::string& seccion, const std::string
         std::string_view parteNombre =
             p == std::string::npos ? std::string_view() : std::string_view(linea).substr(0, p);
         if (parteNombre == nombre) {
-            valor = linea.substr(p + 1);
+            // Only an empty entry name can match a line without "=": its
+            // value is then the whole line.
+            valor = p == std::string::npos ? linea : linea.substr(p + 1);
             break;
         }
         // A line without a name that holds "]" is the next section's header.

@@ -15,6 +15,9 @@ public:
     // Deciphers the file when it exists; a missing file leaves the reader
     // empty. A file that exists but cannot be read raises EArchivo.
     TMyIniFile(const std::string& archivo, std::uint16_t llave);
+    // A reader over lines already in memory, under the same rules (the
+    // installation tool reads a configuration from its plain-text source).
+    explicit TMyIniFile(TLineas lineas);
 
     std::string ReadString(const std::string& seccion, const std::string& entrada,
                            const std::string& defecto) const;
