@@ -1,0 +1,216 @@
+#include "controls/TBtnCool.h"
+
+#include "platform/PlataformaQt.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+TBtnCool::TBtnCool(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // The design's controls report every move over them, pressed or not.
+    setMouseTracking(true);
+    resize(25, 25);
+}
+
+void TBtnCool::SetCaption(const std::string& texto)
+{
+    if (texto == caption_)
+        return;
+    caption_ = texto;
+    Redibuja();
+}
+
+void TBtnCool::SetSelected(bool v)
+{
+    // EstadoGuardado stays: a disabled button that is given a selection
+    // shows it until Enabled changes, and then goes back to what it showed
+    // before it was disabled.
+    estado_ = v ? Seleccionado : Normal;
+    selected_ = v;
+    Redibuja();
+}
+
+void TBtnCool::SetxText(int x)
+{
+    if (x == xText_)
+        return;
+    xText_ = x;
+    Redibuja();
+}
+
+void TBtnCool::SetyText(int y)
+{
+    if (y == yText_)
+        return;
+    yText_ = y;
+    Redibuja();
+}
+
+QColor TBtnCool::FontColor() const
+{
+    // Always the active colour: a disabled button shows no caption, and one
+    // whose selection was assigned while disabled shows it in its colour.
+    return palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+void TBtnCool::SetFontColor(const QColor& c)
+{
+    if (c == FontColor())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+bool TBtnCool::ParentFont() const
+{
+    return !testAttribute(Qt::WA_SetFont);
+}
+
+void TBtnCool::SetParentFont(bool v)
+{
+    if (v == ParentFont())
+        return;
+    if (v) {
+        setFont(QFont());
+    } else {
+        QFont propia = font();
+        propia.setResolveMask(QFont::AllPropertiesResolved);
+        setFont(propia);
+    }
+}
+
+void TBtnCool::SetBotones(const QImage& tira)
+{
+    tira_ = TiraCuadros(tira);
+    if (!tira_.Vacia())
+        resize(tira_.Ancho() / TiraCuadros::Cuadros, tira_.Alto());
+    Redibuja();
+}
+
+void TBtnCool::Redibuja()
+{
+    redibujar_ = true;
+    update();
+}
+
+void TBtnCool::Compone()
+{
+    redibujar_ = false;
+    if (size().isEmpty()) {
+        imagen_ = QImage();
+        return;
+    }
+    if (imagen_.size() != size())
+        imagen_ = QImage(size(), TiraCuadros::Formato);
+    imagen_.fill(Qt::transparent);
+    QPainter p(&imagen_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, tira_.Cuadro(estado_, size()));
+    if (estado_ != Deshabilitado && !caption_.empty()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setFont(font());
+        p.setPen(FontColor());
+        const QFontMetrics medidas(font());
+        p.drawText(QPoint(xText_, yText_ + medidas.ascent()), AQString(caption_));
+    }
+}
+
+void TBtnCool::paintEvent(QPaintEvent*)
+{
+    if (redibujar_)
+        Compone();
+    if (imagen_.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, imagen_);
+}
+
+void TBtnCool::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Redibuja();
+}
+
+void TBtnCool::changeEvent(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::EnabledChange:
+        if (isEnabled()) {
+            estado_ = estadoGuardado_;
+        } else {
+            estadoGuardado_ = estado_;
+            estado_ = Deshabilitado;
+        }
+        Redibuja();
+        break;
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        Redibuja();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
+}
+
+void TBtnCool::Presiona(QMouseEvent* e)
+{
+    estadoGuardado_ = estado_;
+    estado_ = Presionado;
+    Redibuja();
+    const QPoint p = e->position().toPoint();
+    emit OnMouseDown(this, e->button(), e->modifiers(), p.x(), p.y());
+}
+
+void TBtnCool::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        clicIzquierdo_ = true;
+    Presiona(e);
+}
+
+void TBtnCool::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click: the double click is reported
+    // first, then the press as any other; its release is no click.
+    if (e->button() == Qt::LeftButton) {
+        clicIzquierdo_ = false;
+        QPointer<TBtnCool> vivo(this);
+        emit OnDblClick(this);
+        if (!vivo)
+            return;
+    }
+    Presiona(e);
+}
+
+void TBtnCool::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    emit OnMouseMove(this, e->modifiers(), p.x(), p.y());
+}
+
+void TBtnCool::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) {
+        const bool clic = clicIzquierdo_;
+        clicIzquierdo_ = false;
+        if (clic && rect().contains(p)) {
+            QPointer<TBtnCool> vivo(this);
+            emit OnClick(this);
+            if (!vivo)
+                return;
+        }
+    }
+    // Any button, released anywhere: a selectable button ends selected even
+    // when the pointer left it before the release.
+    estado_ = selectable_ ? Seleccionado : Normal;
+    selected_ = selectable_;
+    estadoGuardado_ = estado_;
+    Redibuja();
+    emit OnMouseUp(this, e->button(), e->modifiers(), p.x(), p.y());
+}
