@@ -1,0 +1,249 @@
+#include "datafiles/EncryptIt.h"
+
+#include "support/Temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned> valores)
+{
+    std::string s;
+    for (unsigned v : valores)
+        s.push_back(static_cast<char>(v));
+    return s;
+}
+
+TLineas Relee(const std::string& archivo, unsigned llave)
+{
+    TLineas lineas{"left over from before"};
+    DecryptFromFile(archivo, llave, lineas);
+    return lineas;
+}
+
+struct CasoIdaVuelta {
+    const char* nombre;
+    unsigned llave;
+    TLineas escritas;
+    TLineas leidas;
+    std::size_t bytes;
+};
+
+void PrintTo(const CasoIdaVuelta& c, std::ostream* os) { *os << c.nombre; }
+
+class IdaVuelta : public testing::TestWithParam<CasoIdaVuelta> {};
+
+TEST_P(IdaVuelta, WritesAndReadsBack)
+{
+    const auto& c = GetParam();
+    CarpetaTemporal dir;
+    const std::string archivo = dir / "f.exf";
+    EncryptToFile(archivo, c.llave, c.escritas);
+    EXPECT_EQ(LeeBytes(archivo).size(), c.bytes);
+    EXPECT_EQ(Relee(archivo, c.llave), c.leidas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lineas, IdaVuelta,
+    testing::Values(CasoIdaVuelta{"EmptyListIsZeroBytes", 4660, {}, {}, 0},
+                    CasoIdaVuelta{"OneEmptyLineIsZeroBytes", 4660, {""}, {}, 0},
+                    CasoIdaVuelta{"EmptyLineInTheMiddleSurvives", 4660, {"a", "", "b"}, {"a", "", "b"}, 6},
+                    CasoIdaVuelta{"EmptyLastLineIsLost", 4660, {"a", ""}, {"a"}, 3},
+                    CasoIdaVuelta{"KeyZero", 0, {"1234,ANA", "x"}, {"1234,ANA", "x"}, 11},
+                    CasoIdaVuelta{"Key65535", 65535, {"1234,ANA", "x"}, {"1234,ANA", "x"}, 11},
+                    CasoIdaVuelta{"HighBytesOfTheCodePage", 7, {"\xE1\xF1\x80\xBF", "\xFF"}, {"\xE1\xF1\x80\xBF", "\xFF"}, 7}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// The plain stream is handed over as one "line" so that it can hold CR and LF
+// anywhere; the reader must apply its own rules to them.
+struct CasoFlujo {
+    const char* nombre;
+    std::string plano;
+    TLineas leidas;
+};
+
+void PrintTo(const CasoFlujo& c, std::ostream* os) { *os << c.nombre; }
+
+class FlujoPlano : public testing::TestWithParam<CasoFlujo> {};
+
+TEST_P(FlujoPlano, ReadsLinesByTheLineRules)
+{
+    const auto& c = GetParam();
+    CarpetaTemporal dir;
+    EscribeBytes(dir / "f.exf", EncryptLines(999, {c.plano}));
+    EXPECT_EQ(Relee(dir / "f.exf", 999), c.leidas);
+
+    TLineas plano;
+    SplitLines(c.plano, plano);
+    EXPECT_EQ(plano, c.leidas) << "SplitLines must follow the same rules";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saltos, FlujoPlano,
+    testing::Values(CasoFlujo{"CrWithoutLfJoinsTheSides", "a\rb", {"ab"}},
+                    CasoFlujo{"LfAloneEndsALine", "a\nb", {"a", "b"}},
+                    CasoFlujo{"CrLfEndsALine", "a\r\nb", {"a", "b"}},
+                    CasoFlujo{"LfAfterLastLineAddsNothing", "a\n", {"a"}},
+                    CasoFlujo{"LfAloneIsOneEmptyLine", "\n", {""}},
+                    CasoFlujo{"EmptyLinesBetween", "a\r\n\r\n\nb", {"a", "", "", "b"}},
+                    CasoFlujo{"OnlyCrIsNothing", "\r\r", {}},
+                    CasoFlujo{"CrBeforeTheEnd", "a\r", {"a"}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Worked by hand from the byte step, independently of the code under test:
+// state 0x1234, C1 = 'A' 0x41 ^ 0x12 = 0x53;
+// state = (0x1234 + 0x53) * 52845 + 22719 = 250666554 = 0x0EF0DE3A -> 0xDE3A;
+// C2 = 'B' 0x42 ^ 0xDE = 0x9C.
+TEST(Cifra, FirstBytesWorkedByHand)
+{
+    EXPECT_EQ(EncryptLines(0x1234, {"AB"}), Bytes({0x53, 0x9C}));
+}
+
+// The CR LF between lines goes through the byte step like any other byte.
+TEST(Cifra, LineBreakIsEnciphered)
+{
+    EXPECT_EQ(EncryptLines(0x1234, {"A", "B"}), Bytes({0x53, 0xD3, 0xCD, 0x2D}));
+}
+
+TEST(Cifra, KeyAbove65535UsesItsLow16Bits)
+{
+    const TLineas lineas{"abc", "", "def"};
+    EXPECT_EQ(EncryptLines(0x5ABCD, lineas), EncryptLines(0xABCD, lineas));
+    CarpetaTemporal dir;
+    EncryptToFile(dir / "f.exf", 0xABCD, lineas);
+    EXPECT_EQ(Relee(dir / "f.exf", 0x1ABCD), lineas);
+}
+
+TEST(Cifra, WrongKeyGivesGarbleAndNoError)
+{
+    const TLineas lineas{"[CONTROL]", "LIMITE=90", "GRABAR=5", "TUTOR=TRUE"};
+    CarpetaTemporal dir;
+    EncryptToFile(dir / "f.exf", 4660, lineas);
+    TLineas leidas;
+    EXPECT_NO_THROW(DecryptFromFile(dir / "f.exf", 4661, leidas));
+    EXPECT_NE(leidas, lineas);
+    for (const auto& l : lineas)
+        EXPECT_EQ(std::find(leidas.begin(), leidas.end(), l), leidas.end()) << l;
+}
+
+TEST(Cifra, SameLinesTwiceGiveIdenticalFiles)
+{
+    const TLineas lineas{"1234,ANA,07", "", "5678,LUIS,03"};
+    CarpetaTemporal dir;
+    EncryptToFile(dir / "a.exf", 321, lineas);
+    EncryptToFile(dir / "b.exf", 321, lineas);
+    EXPECT_EQ(LeeBytes(dir / "a.exf"), LeeBytes(dir / "b.exf"));
+    EXPECT_FALSE(LeeBytes(dir / "a.exf").empty());
+}
+
+TEST(Cifra, ZeroByteFileReadsAsEmptyList)
+{
+    CarpetaTemporal dir;
+    EscribeBytes(dir / "f.exf", "");
+    EXPECT_EQ(Relee(dir / "f.exf", 1), TLineas{});
+}
+
+struct Conocido {
+    const char* nombre;
+    unsigned llave;
+};
+
+void PrintTo(const Conocido& c, std::ostream* os) { *os << c.nombre; }
+
+class ArchivoConocido : public testing::TestWithParam<Conocido> {
+protected:
+    std::string Ruta(const char* ext) const
+    {
+        return std::string(QUENTIL_TEST_DATA) + "/cipher/" + GetParam().nombre + ext;
+    }
+};
+
+TEST_P(ArchivoConocido, DeciphersToThePlainText)
+{
+    const std::string plano = LeeBytes(Ruta(".txt"));
+    ASSERT_FALSE(plano.empty());
+    TLineas esperadas;
+    SplitLines(plano, esperadas);
+    EXPECT_EQ(Relee(Ruta(".exf"), GetParam().llave), esperadas);
+}
+
+TEST_P(ArchivoConocido, EnciphersToTheSameBytes)
+{
+    TLineas lineas;
+    SplitLines(LeeBytes(Ruta(".txt")), lineas);
+    CarpetaTemporal dir;
+    EncryptToFile(dir / "f.exf", GetParam().llave, lineas);
+    const std::string conocido = LeeBytes(Ruta(".exf"));
+    ASSERT_FALSE(conocido.empty());
+    EXPECT_EQ(LeeBytes(dir / "f.exf"), conocido);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datos, ArchivoConocido,
+                         testing::Values(Conocido{"known1", 4660}, Conocido{"known2", 40713},
+                                         Conocido{"known3", 65535}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Cifra, MissingFileRaisesAndLeavesTheListEmpty)
+{
+    CarpetaTemporal dir;
+    TLineas lineas{"old"};
+    EXPECT_THROW(DecryptFromFile(dir / "missing.exf", 1, lineas), EArchivo);
+    EXPECT_TRUE(lineas.empty());
+}
+
+TEST(Cifra, FolderIsNotAFile)
+{
+    CarpetaTemporal dir;
+    TLineas lineas;
+    EXPECT_THROW(DecryptFromFile(dir.Ruta(), 1, lineas), EArchivo);
+}
+
+TEST(Cifra, WriteIntoMissingFolderRaises)
+{
+    CarpetaTemporal dir;
+    try {
+        EncryptToFile(dir / "no/f.exf", 1, {"a"});
+        FAIL() << "no error";
+    } catch (const EArchivo& e) {
+        EXPECT_EQ(e.Archivo(), dir / "no/f.exf");
+    }
+    EXPECT_FALSE(Existe(dir / "no"));
+}
+
+TEST(Cifra, ShorterContentReplacesTheWholeFile)
+{
+    CarpetaTemporal dir;
+    EncryptToFile(dir / "f.exf", 5, {std::string(500, 'x'), "y"});
+    EncryptToFile(dir / "f.exf", 5, {"z"});
+    EXPECT_EQ(LeeBytes(dir / "f.exf"), EncryptLines(5, {"z"}));
+}
+
+// Exam sheets are rewritten through a temporary file; the rewrite must not
+// change who may read them.
+TEST(Cifra, ReplacedFileKeepsItsMode)
+{
+    CarpetaTemporal dir;
+    const std::string archivo = dir / "f.exf";
+    EncryptToFile(archivo, 5, {"a"});
+    ASSERT_EQ(::chmod(archivo.c_str(), 0640), 0);
+    EncryptToFile(archivo, 5, {"b"});
+    struct stat st {};
+    ASSERT_EQ(::stat(archivo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Cifra, NewFileGetsTheModeOfAPlainCreate)
+{
+    CarpetaTemporal dir;
+    const mode_t anterior = ::umask(027);
+    EncryptToFile(dir / "f.exf", 5, {"a"});
+    ::umask(anterior);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "f.exf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+}

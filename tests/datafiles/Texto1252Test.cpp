@@ -1,0 +1,103 @@
+#include "datafiles/Texto1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Par {
+    const char* nombre;
+    std::string cp1252;
+    std::string utf8;
+};
+
+void PrintTo(const Par& c, std::ostream* os) { *os << c.nombre; }
+
+class Conversion : public testing::TestWithParam<Par> {};
+
+TEST_P(Conversion, BothWays)
+{
+    const auto& p = GetParam();
+    EXPECT_EQ(Cp1252AUtf8(p.cp1252), p.utf8);
+    std::string salida;
+    ASSERT_TRUE(Utf8ACp1252(p.utf8, salida));
+    EXPECT_EQ(salida, p.cp1252);
+}
+
+// The five bytes that Windows-1252 leaves undefined travel as the C1
+// controls of the same value, so any byte of a data file survives a trip
+// through UTF-8.
+INSTANTIATE_TEST_SUITE_P(
+    Pares, Conversion,
+    testing::Values(Par{"Ascii", "Abc,123", "Abc,123"},
+                    Par{"Euro", "\x80", "\xE2\x82\xAC"},
+                    Par{"SmallATilde", "\xE1", "\xC3\xA1"},
+                    Par{"EnyeCapital", "\xD1", "\xC3\x91"},
+                    Par{"InvertedQuestion", "\xBF", "\xC2\xBF"},
+                    Par{"InvertedExclamation", "\xA1", "\xC2\xA1"},
+                    Par{"LeftDoubleQuote", "\x93", "\xE2\x80\x9C"},
+                    Par{"ZCaron", "\x8E", "\xC5\xBD"},
+                    Par{"YDiaeresis", "\xFF", "\xC3\xBF"},
+                    Par{"Undefined81", "\x81", "\xC2\x81"},
+                    Par{"Undefined8D", "\x8D", "\xC2\x8D"},
+                    Par{"Undefined8F", "\x8F", "\xC2\x8F"},
+                    Par{"Undefined90", "\x90", "\xC2\x90"},
+                    Par{"Undefined9D", "\x9D", "\xC2\x9D"},
+                    Par{"NulByte", std::string(1, '\0'), std::string(1, '\0')}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Texto1252, EveryByteSurvivesTheTrip)
+{
+    std::string todos;
+    for (int b = 0; b < 256; ++b)
+        todos.push_back(static_cast<char>(b));
+    std::string vuelta;
+    ASSERT_TRUE(Utf8ACp1252(Cp1252AUtf8(todos), vuelta));
+    EXPECT_EQ(vuelta, todos);
+}
+
+struct Rechazo {
+    const char* nombre;
+    std::string utf8;
+    std::size_t posicion;
+};
+
+void PrintTo(const Rechazo& c, std::ostream* os) { *os << c.nombre; }
+
+class Rechazado : public testing::TestWithParam<Rechazo> {};
+
+TEST_P(Rechazado, GivesThePosition)
+{
+    std::string salida;
+    std::size_t posicion = 999;
+    EXPECT_FALSE(Utf8ACp1252(GetParam().utf8, salida, &posicion));
+    EXPECT_EQ(posicion, GetParam().posicion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, Rechazado,
+    testing::Values(Rechazo{"CjkCharacter", "ab\xE4\xB8\xAD", 2},
+                    Rechazo{"AfterAccent", "\xC3\xA1x\xE2\x82\xAD", 3},  // á, x, then the kip sign
+                    Rechazo{"C1ThatIsEuroSlot", "\xC2\x80", 0},
+                    Rechazo{"Emoji", "a\xF0\x9F\x98\x80", 1},
+                    Rechazo{"LoneContinuation", "a\x80", 1},
+                    Rechazo{"TruncatedSequence", "ab\xC3", 2},
+                    Rechazo{"OverlongSlash", "\xC0\xAF", 0},
+                    Rechazo{"Surrogate", "\xED\xA0\x80", 0},
+                    Rechazo{"Latin1Byte", "se\xF1or", 2}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Texto1252, WTurnsOurLiteralsIntoCodePage)
+{
+    EXPECT_EQ(W("configuración"), "configuraci\xF3n");
+    EXPECT_EQ(W("¿Año?"), "\xBF" "A\xF1o?");
+}
+
+TEST(Texto1252, UpperCaseOnlyForAsciiLetters)
+{
+    EXPECT_EQ(MayusculasAscii("abz\xE1_1"), "ABZ\xE1_1");
+    EXPECT_TRUE(IgualSinMayusculasAscii("[control]", "[CONTROL]"));
+    EXPECT_FALSE(IgualSinMayusculasAscii("\xE1", "\xC1"));
+    EXPECT_FALSE(IgualSinMayusculasAscii("ab", "abc"));
+}
+
+}
