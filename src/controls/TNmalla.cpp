@@ -1,0 +1,447 @@
+#include "controls/TNmalla.h"
+
+#include "datafiles/Texto1252.h"
+#include "platform/Plataforma.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+TNmalla::TNmalla(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // The design's controls report every move over them, pressed or not.
+    setMouseTracking(true);
+    color_ = palette().color(QPalette::Active, QPalette::Button);
+    fontColor_ = palette().color(QPalette::Active, QPalette::WindowText);
+    ascenso_ = QFontMetrics(font()).ascent();
+    ReiniciaCeldas();
+    CambiaTamano();
+}
+
+void TNmalla::SetColumnas(int v)
+{
+    if (v < 1 || v > noBotones_ || noBotones_ % v != 0 || v == geometria_.columnas)
+        return;
+    geometria_.columnas = v;
+    CambiaTamano();
+}
+
+void TNmalla::SetNoBotones(int v)
+{
+    if (v < 0 || v > 1000) {
+        ShowMessage(W("Sólo se permiten valores entre 0 y 1000"));
+        return;
+    }
+    noBotones_ = v;
+    habilitados_ = v;
+    ReiniciaCeldas();
+    CambiaTamano();
+}
+
+void TNmalla::SetHabilitados(int v)
+{
+    // The text names the widest range whatever NoBotones is: it is what the
+    // applicant's supervisor has always been shown.
+    if (v < 1 || v > noBotones_) {
+        ShowMessage(W("Sólo se permiten valores entre 1 y 1000"));
+        return;
+    }
+    habilitados_ = v;
+    ReiniciaCeldas();
+    CambiaTamano();
+}
+
+void TNmalla::SetAnchoBoton(int v)
+{
+    if (v < 1 || v > 50 || v == geometria_.ancho)
+        return;
+    geometria_.ancho = v;
+    CambiaTamano();
+}
+
+void TNmalla::SetLargoBoton(int v)
+{
+    if (v < 1 || v > 50 || v == geometria_.largo)
+        return;
+    geometria_.largo = v;
+    CambiaTamano();
+}
+
+void TNmalla::SetXdist(int v)
+{
+    if (v >= geometria_.ancho || v == xdist_)
+        return;
+    xdist_ = v;
+    PideReconstruir();
+}
+
+void TNmalla::SetYdist(int v)
+{
+    if (v >= geometria_.largo || v == ydist_)
+        return;
+    ydist_ = v;
+    PideReconstruir();
+}
+
+void TNmalla::SetColor(const QColor& c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    PideReconstruir();
+}
+
+void TNmalla::SetFontColor(const QColor& c)
+{
+    if (c == fontColor_)
+        return;
+    fontColor_ = c;
+    PideReconstruir();
+}
+
+void TNmalla::SetBotones(const QImage& tira)
+{
+    tira_ = TiraCuadros(tira);
+    // A strip too narrow to give a cell of one pixel keeps the cell size:
+    // a cell 0 pixels wide could never be hit or drawn.
+    const int ancho = (tira_.Ancho() + 2) / TiraCuadros::Cuadros;  // nearest
+    if (!tira_.Vacia() && ancho >= 1) {
+        geometria_.ancho = ancho;
+        geometria_.largo = tira_.Alto();
+    }
+    CambiaTamano();
+}
+
+void TNmalla::Redibuja()
+{
+    ocupado_ = true;
+    if (!imagen_.isNull()) {
+        QPainter p(&imagen_);
+        DibujaTodas(p);
+    }
+    ocupado_ = false;
+    reconstruir_ = false;
+    Copia();
+}
+
+void TNmalla::RedibujaCelda(int Numero)
+{
+    ocupado_ = true;
+    if (!imagen_.isNull()) {
+        QPainter p(&imagen_);
+        if (Numero <= noBotones_)
+            DibujaCelda(p, Numero, ModoPropio(Numero));
+        DibujaCelda(p, actual_, Vigente);
+    }
+    ocupado_ = false;
+    reconstruir_ = false;
+    Copia();
+}
+
+void TNmalla::AsignaValor(int Numero, int Valor)
+{
+    if (!EnRango(Numero))
+        return;
+    valores_[Numero] = Valor;
+    if (Visible())
+        RedibujaCelda(Numero);
+}
+
+void TNmalla::PonValor(int Numero, int Valor)
+{
+    if (EnRango(Numero))
+        valores_[Numero] = Valor;
+}
+
+int TNmalla::Valor(int Numero) const
+{
+    return Existe(Numero) ? valores_[Numero] : 0;
+}
+
+void TNmalla::Marca(int Numero, bool on)
+{
+    if (!EnRango(Numero))
+        return;
+    marcas_[Numero] = on;
+    if (Visible())
+        RedibujaCelda(Numero);
+}
+
+bool TNmalla::Marcada(int Numero) const
+{
+    return Existe(Numero) && marcas_[Numero];
+}
+
+void TNmalla::CuentaVisita(int Numero)
+{
+    if (EnRango(Numero))
+        ++visitas_[Numero];
+}
+
+int TNmalla::Visitas(int Numero) const
+{
+    return EnRango(Numero) ? visitas_[Numero] : 0;
+}
+
+void TNmalla::DisparaSelCelda()
+{
+    if (seleccionada_ > 0)
+        emit OnSelCelda(this, seleccionada_, Valor(seleccionada_));
+}
+
+int TNmalla::TeclaVirtual(int teclaQt)
+{
+    switch (teclaQt) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return TeclaEnter;
+    case Qt::Key_Left:
+        return TeclaIzquierda;
+    case Qt::Key_Up:
+        return TeclaArriba;
+    case Qt::Key_Right:
+        return TeclaDerecha;
+    case Qt::Key_Down:
+        return TeclaAbajo;
+    default:
+        return 0;
+    }
+}
+
+void TNmalla::MueveTecla(int tecla)
+{
+    if (ocupado_)
+        return;
+    const int a = actual_;
+    const int ultima = std::min(noBotones_, habilitados_);
+    int destino = 0;
+    switch (tecla) {
+    case TeclaEnter:
+        if (seleccionada_ == 0)
+            seleccionada_ = actual_;
+        DisparaSelCelda();
+        return;
+    case TeclaIzquierda:
+        if (a >= 2)
+            destino = a - 1;
+        break;
+    case TeclaArriba:
+        if (a - geometria_.columnas >= 1)
+            destino = a - geometria_.columnas;
+        break;
+    case TeclaDerecha:
+        if (a + 1 <= ultima)
+            destino = a + 1;
+        break;
+    case TeclaAbajo:
+        if (a + geometria_.columnas <= ultima)
+            destino = a + geometria_.columnas;
+        break;
+    default:
+        return;
+    }
+    // An Actual set from outside may lie beyond the enabled cells; Left and
+    // Up from there must still not land past the last enabled cell.
+    if (!EnRango(destino) || !marcas_[destino])
+        return;
+    seleccionada_ = 0;
+    DibujaCelda(a, Levantada);
+    DibujaCelda(destino, Vigente);
+    actual_ = destino;
+    seleccionada_ = destino;
+    DisparaSelCelda();
+}
+
+bool TNmalla::Visible() const
+{
+    return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden));
+}
+
+void TNmalla::paintEvent(QPaintEvent*)
+{
+    if (reconstruir_) {
+        ocupado_ = true;
+        std::fill(valores_.begin(), valores_.end(), 0);
+        std::fill(visitas_.begin(), visitas_.end(), 0);
+        if (!imagen_.isNull()) {
+            QPainter p(&imagen_);
+            DibujaTodas(p);
+        }
+        seleccionada_ = 0;
+        actual_ = 1;
+        reconstruir_ = false;
+        ocupado_ = false;
+    }
+    if (imagen_.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, imagen_);
+}
+
+void TNmalla::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange) {
+        ascenso_ = QFontMetrics(font()).ascent();
+        PideReconstruir();
+    }
+    QWidget::changeEvent(e);
+}
+
+void TNmalla::Presiona(QMouseEvent* e)
+{
+    const QPoint punto = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) {
+        if (ocupado_)
+            return;
+        const int n = geometria_.CeldaEn(punto, noBotones_);
+        // A blocked cell swallows the press whole, OnMouseDown included.
+        if (Existe(n) && !marcas_[n])
+            return;
+        if (n < 1 || n > habilitados_) {
+            seleccionada_ = 0;
+        } else {
+            DibujaCelda(actual_, Levantada);
+            DibujaCelda(n, Hundida);
+            seleccionada_ = n;
+            actual_ = n;
+        }
+    }
+    emit OnMouseDown(this, e->button(), e->modifiers(), punto.x(), punto.y());
+}
+
+void TNmalla::mousePressEvent(QMouseEvent* e)
+{
+    Presiona(e);
+}
+
+void TNmalla::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click is a press like the first.
+    Presiona(e);
+}
+
+void TNmalla::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint punto = e->position().toPoint();
+    emit OnMouseMove(this, e->modifiers(), punto.x(), punto.y());
+}
+
+void TNmalla::mouseReleaseEvent(QMouseEvent* e)
+{
+    // Also after a press on a blocked cell: the release then confirms again
+    // whatever cell was selected before.
+    if (e->button() == Qt::LeftButton && seleccionada_ > 0) {
+        DibujaCelda(seleccionada_, Vigente);
+        DisparaSelCelda();
+    }
+    const QPoint punto = e->position().toPoint();
+    emit OnMouseUp(this, e->button(), e->modifiers(), punto.x(), punto.y());
+}
+
+TNmalla::TModo TNmalla::ModoPropio(int n) const
+{
+    return n <= habilitados_ && Marcada(n) ? Levantada : Hundida;
+}
+
+void TNmalla::DibujaCelda(int n, TModo modo)
+{
+    if (!Existe(n) || imagen_.isNull())
+        return;
+    {
+        QPainter p(&imagen_);
+        DibujaCelda(p, n, modo);
+    }
+    Copia();
+}
+
+void TNmalla::DibujaTodas(QPainter& p)
+{
+    for (int n = 1; n <= noBotones_; ++n)
+        DibujaCelda(p, n, ModoPropio(n));
+}
+
+void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
+{
+    if (!Existe(n))
+        return;
+    const QRect r = geometria_.Celda(n);
+    const bool conValor = valores_[n] != 0;
+    p.setFont(font());
+    QColor tinta = fontColor_;
+
+    if (!tira_.Vacia()) {
+        const int cuadro = modo == Vigente ? 2 : (modo == Levantada ? 0 : 1) + (conValor ? 3 : 0);
+        // The frame replaces the cell's pixels, as a plain copy would.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(r.topLeft(), tira_.Cuadro(cuadro, r.size()));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (conValor)
+            tinta = Qt::black;
+    } else {
+        const QPalette& pal = palette();
+        QColor relleno = color_;
+        if (modo == Vigente) {
+            relleno = QColor(0x80, 0x80, 0x80);
+            tinta = pal.color(QPalette::Active, QPalette::HighlightedText);
+        } else if (conValor) {
+            relleno = pal.color(QPalette::Active, QPalette::Highlight);
+            tinta = pal.color(QPalette::Active, QPalette::HighlightedText);
+        }
+        p.fillRect(r, relleno);
+        const QColor sombra = pal.color(QPalette::Active, QPalette::Shadow);
+        const QColor arribaIzq = modo == Hundida ? sombra : QColor(Qt::white);
+        const QColor abajoDer = modo == Hundida ? pal.color(QPalette::Active, QPalette::Midlight) : sombra;
+        // Left and top first, so that bottom and right own the far corners.
+        p.fillRect(r.left(), r.top(), 1, r.height(), arribaIzq);
+        p.fillRect(r.left(), r.top(), r.width(), 1, arribaIzq);
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, abajoDer);
+        p.fillRect(r.right(), r.top(), 1, r.height(), abajoDer);
+    }
+
+    if (valores_[n] == 5)
+        p.fillRect(r.left() + 3, r.top() + 2, geometria_.ancho - 7, 2, Qt::red);
+
+    if (n <= habilitados_ && marcas_[n] && n < 1000) {
+        const int sangria = n < 10 ? 7 : (n < 100 ? 4 : 3);
+        p.setPen(tinta);
+        p.drawText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5 + ascenso_),
+                   QString::number(n));
+    }
+}
+
+void TNmalla::Copia()
+{
+    if (!ocupado_)
+        update();
+}
+
+void TNmalla::ReiniciaCeldas()
+{
+    seleccionada_ = 0;
+    actual_ = 1;
+    marcas_.assign(noBotones_ + 1, 1);
+    valores_.assign(noBotones_ + 1, 0);
+    visitas_.assign(noBotones_ + 1, 0);
+}
+
+void TNmalla::CambiaTamano()
+{
+    const QSize tamano = geometria_.Tamano(noBotones_);
+    resize(tamano);
+    if (tamano.isEmpty()) {
+        imagen_ = QImage();
+    } else {
+        imagen_ = QImage(tamano, TiraCuadros::Formato);
+        imagen_.fill(color_);
+    }
+    PideReconstruir();
+}
+
+void TNmalla::PideReconstruir()
+{
+    reconstruir_ = true;
+    update();
+}

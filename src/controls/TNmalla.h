@@ -1,0 +1,173 @@
+// The grid of numbered cells: one cell per question position. It shows which
+// cells are enabled, which hold a value and which one is current, reports
+// the cell picked with the mouse or the arrow keys through OnSelCelda, and
+// keeps three small facts per cell (a mark, a value, a visit counter).
+//
+// Cells are numbered from 1. Cells 1..Habilitados are enabled; a cell whose
+// mark is off is blocked: it can be neither picked nor reached and shows
+// sunken without its number.
+//
+// All drawing goes to an off-screen picture that paintEvent copies. A change
+// of layout (cells, columns, sizes, colours, font, strip) only asks for a
+// rebuild, which happens at the next paint and wipes values, counters,
+// Seleccionada and Actual; Redibuja and RedibujaCelda draw without wiping
+// and cancel a pending rebuild. The owner that stores values before the
+// first paint therefore calls Redibuja, or loses them.
+//
+// The grid never takes the keyboard focus: its owner hands it keys through
+// MueveTecla.
+#pragma once
+
+#include "controls/GeometriaMalla.h"
+#include "controls/TiraCuadros.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+class QPainter;
+
+class TNmalla : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNmalla(QWidget* parent = nullptr);
+
+    // Accepted only when it divides NoBotones; otherwise ignored.
+    int Columnas() const { return geometria_.columnas; }
+    void SetColumnas(int v);
+    // 0..1000, otherwise a message and no change. Also makes every cell
+    // enabled, and resets all cells and the selection.
+    int NoBotones() const { return noBotones_; }
+    void SetNoBotones(int v);
+    // 1..NoBotones, otherwise a message and no change. Resets all cells and
+    // the selection.
+    int Habilitados() const { return habilitados_; }
+    void SetHabilitados(int v);
+    // 1..50 pixels, otherwise ignored.
+    int AnchoBoton() const { return geometria_.ancho; }
+    void SetAnchoBoton(int v);
+    int LargoBoton() const { return geometria_.largo; }
+    void SetLargoBoton(int v);
+    // Extra offset of the cell numbers; accepted only below the cell's size.
+    int Xdist() const { return xdist_; }
+    void SetXdist(int v);
+    int Ydist() const { return ydist_; }
+    void SetYdist(int v);
+    // Fill of cells without a value when no strip is loaded.
+    QColor Color() const { return color_; }
+    void SetColor(const QColor& c);
+    // The numbers' font is the widget's font; its colour is kept apart
+    // because a QFont has none.
+    QColor FontColor() const { return fontColor_; }
+    void SetFontColor(const QColor& c);
+    // Five frames side by side; assigning copies the strip and makes a cell
+    // a fifth of its width (rounded) wide and as high as it.
+    const QImage& Botones() const { return tira_.Imagen(); }
+    void SetBotones(const QImage& tira);
+
+    int Tag() const { return tag_; }
+    void SetTag(int t) { tag_ = t; }
+
+    // The cell whose choice OnSelCelda reports (0: none) and the cell drawn
+    // as current. Assigning either draws nothing.
+    int Seleccionada() const { return seleccionada_; }
+    void SetSeleccionada(int n) { seleccionada_ = n; }
+    int Actual() const { return actual_; }
+    void SetActual(int n) { actual_ = n; }
+
+    // Every cell raised when enabled and marked, sunken otherwise; the
+    // current cell is not highlighted. Cancels a pending rebuild.
+    void Redibuja();
+    // Cell n as Redibuja would draw it, then Actual as current. Cancels a
+    // pending rebuild.
+    void RedibujaCelda(int Numero);
+
+    // The per-cell operations act only on enabled cells (1..Habilitados) and
+    // ignore any other number; the readers answer 0 (false) for a number
+    // that is no cell.
+    void AsignaValor(int Numero, int Valor);  // redraws the cell when visible
+    void PonValor(int Numero, int Valor);     // never redraws
+    int Valor(int Numero) const;
+    void Marca(int Numero, bool on);          // redraws the cell when visible
+    bool Marcada(int Numero) const;
+    void CuentaVisita(int Numero);
+    int Visitas(int Numero) const;
+
+    // Reports Seleccionada through OnSelCelda when it is not 0.
+    void DisparaSelCelda();
+
+    // The keys MueveTecla knows, by their virtual-key codes.
+    static constexpr int TeclaEnter = 13;
+    static constexpr int TeclaIzquierda = 37;
+    static constexpr int TeclaArriba = 38;
+    static constexpr int TeclaDerecha = 39;
+    static constexpr int TeclaAbajo = 40;
+    // The virtual-key code of a Qt key (0 for a key MueveTecla ignores).
+    static int TeclaVirtual(int teclaQt);
+    // Enter confirms (Actual when nothing is selected); an arrow moves the
+    // current cell within the enabled cells, never onto a blocked one, and
+    // reports it.
+    void MueveTecla(int tecla);
+
+    // The design's Visible: false only once the grid is hidden itself,
+    // whether or not its window is on screen yet.
+    bool Visible() const;
+
+    const GeometriaMalla& Geometria() const { return geometria_; }
+
+    enum TModo { Levantada, Hundida, Vigente };
+
+signals:
+    void OnSelCelda(QObject* Sender, int Numero, int Valor);
+    void OnMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void OnMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void OnMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool EnRango(int n) const { return n >= 1 && n <= noBotones_ && n <= habilitados_; }
+    bool Existe(int n) const { return n >= 1 && n <= noBotones_; }
+    TModo ModoPropio(int n) const;
+    void DibujaCelda(int n, TModo modo);
+    void DibujaCelda(QPainter& p, int n, TModo modo);
+    void DibujaTodas(QPainter& p);
+    void Copia();
+    void ReiniciaCeldas();
+    void CambiaTamano();
+    void PideReconstruir();
+    void Presiona(QMouseEvent* e);
+
+    GeometriaMalla geometria_;
+    int noBotones_ = 100;
+    int habilitados_ = 100;
+    int xdist_ = 0;
+    int ydist_ = 0;
+    QColor color_;
+    QColor fontColor_;
+    TiraCuadros tira_;
+    int tag_ = 0;
+    int seleccionada_ = 0;
+    int actual_ = 1;
+
+    // Index 0 unused, so that cell n is entry n.
+    std::vector<char> marcas_;
+    std::vector<int> valores_;
+    std::vector<int> visitas_;
+
+    QImage imagen_;
+    int ascenso_ = 0;  // of the font, to write a number from its top
+    bool reconstruir_ = true;
+    // On during whole-grid draws, so that single cells are not copied one by
+    // one; on from creation until the first whole-grid draw, and the mouse
+    // and the keys are ignored meanwhile.
+    bool ocupado_ = true;
+};
