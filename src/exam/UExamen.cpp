@@ -1,3 +1,15 @@
 #include "exam/UExamen.h"
 
-TFExamen::TFExamen(QWidget* parent) : QWidget(parent) {}
+TFExamen* FExamen = nullptr;
+
+TFExamen::TFExamen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FExamen"));
+    setWindowTitle(QStringLiteral("Zuvo Dorizuv"));
+}
+
+TFExamen::~TFExamen()
+{
+    if (FExamen == this)
+        FExamen = nullptr;
+}

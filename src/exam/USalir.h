@@ -1,9 +1,13 @@
+// The exit confirmation shown modally over the exam window.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
-class TFSalir : public QWidget {
+class TFSalir : public QDialog {
     Q_OBJECT
 public:
     explicit TFSalir(QWidget* parent = nullptr);
+    ~TFSalir() override;
 };
+
+extern TFSalir* FSalir;

@@ -92,7 +92,15 @@ void PlataformaQt::Mensaje(const std::string& texto, TipoMensaje tipo)
     caja.exec();
 }
 
-void MuestraExcepcion(const std::exception& e) { ShowMessage(W(e.what()), TipoMensaje::Error); }
+void MuestraExcepcion(const std::exception& e)
+{
+    // Our own failure texts are UTF-8 (sources, paths); anything else is
+    // passed on as it is.
+    std::string texto;
+    if (!Utf8ACp1252(e.what(), texto))
+        texto = e.what();
+    ShowMessage(texto, TipoMensaje::Error);
+}
 
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -1,3 +1,16 @@
 #include "results/UResult.h"
 
-TFResult::TFResult(QWidget* parent) : QWidget(parent) {}
+TFResult* FResult = nullptr;
+
+TFResult::TFResult(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FResult"));
+    setWindowTitle(QStringLiteral("Resultados"));
+    setFixedSize(540, 460);
+}
+
+TFResult::~TFResult()
+{
+    if (FResult == this)
+        FResult = nullptr;
+}

@@ -1,9 +1,115 @@
+// The sign-in window, the program's main window: closing it ends the program.
+// While it is created it resolves the four folders and reads the whole
+// configuration; it holds the folders, every setting and the applicant state
+// for the whole run, and the other windows read them from here.
 #pragma once
 
+#include "datafiles/EncryptIt.h"
+#include "datafiles/Lista.h"
+#include "datafiles/StringData.h"
+#include "signin/Ajustes.h"
+#include "signin/Fichas.h"
+
 #include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class TBtnCool;
+class TEtiqueta;
+class ThtmlLite;
 
 class TFEntrada : public QWidget {
     Q_OBJECT
 public:
     explicit TFEntrada(QWidget* parent = nullptr);
+    ~TFEntrada() override;
+
+    // Folders, each ending with "/".
+    std::string CarpetaPrograma;
+    std::string CarpetaDatos;
+    std::string CarpetaResultados;
+    std::string CarpetaRespaldo;
+
+    TAjustes Ajustes;
+    std::uint16_t LlaveConfiguracion = 0;
+    // Empty when the configuration was read without error; otherwise the
+    // message that ends the program at the first activation.
+    std::string MensajeError;
+    // 0 until the first activation.
+    int Tag = 0;
+
+    // Applicant state of the exam start, read by the exam and results windows.
+    std::string Ficha;
+    std::string NumExamen;
+    std::string NombreEnlace;
+    double Promedio = 0;
+    int Minutos = 0;
+
+    // Hidden line buffers of the layout.
+    TLineas Mtrabajo{"Mtrabajo"};
+    TLineas mtitulos;
+    TLineas Memo1;
+
+    // Non-visual parts.
+    TStringData StringData1;
+    TFichas Fichas1;
+    TFichas Contenedor;
+    TFichas Contenedor1;
+    TLista Lista1;
+    TLista Lista2;
+
+    // Controls, named as in the layout.
+    QLineEdit* const edtFicha;
+    TBtnCool* const BtnBusca;
+    ThtmlLite* const Visor;
+    TEtiqueta* const lblNombre;
+    QLineEdit* const edtNombre;
+    TEtiqueta* const lblCarrera;
+    QComboBox* const cbCarrera;
+    ThtmlLite* const VisorInst;
+    ThtmlLite* const Visor1;
+    ThtmlLite* const Visor2;
+    TEtiqueta* const lblContinuar;
+    TBtnCool* const BtnInicia;
+    TEtiqueta* const LblTutor;
+    TBtnCool* const BtnTutor;
+    TEtiqueta* const lblSalir;
+    TBtnCool* const BtnSalir;
+    TEtiqueta* const Label1;
+
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void ResuelveCarpetas();
+    std::string SoloLeeIni();
+    void VaciaIni();
+
+    // The tutor text over whatever the window shows.
+    void BtnTutorMouseUp();
+    void BtnSalirMouseUp();
+    bool TutorVisible() const;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void CierraTutor();
+
+    // Looked up per activation handler; see FormActivate.
+    bool cerrando_ = false;
+    // Saved when the tutor text opens.
+    struct {
+        bool lblContinuar = false, LblTutor = false, lblSalir = false;
+        bool BtnInicia = false, BtnTutor = false, BtnSalir = false;
+        QString captionSalir;
+    } antesDelTutor_;
 };
+
+// The four windows of the run, created in this order at start-up.
+extern TFEntrada* FEntrada;

@@ -1,11 +1,60 @@
+// Program entry: the busy window first, then the four windows in their
+// fixed order (sign-in, exam, results, exit confirmation), then the event
+// loop until the sign-in window closes.
+#include "exam/UExamen.h"
+#include "exam/USalir.h"
+#include "platform/PlataformaQt.h"
+#include "results/UResult.h"
 #include "signin/UEntrada.h"
+#include "signin/UOcupado.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+void Centra(QWidget* w)
+{
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->availableGeometry();
+        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    TFEntrada entrada;
-    entrada.show();
-    return app.exec();
+    TAplicacion aplicacion(argc, argv);
+    PlataformaQt plataforma;
+    PonPlataforma(&plataforma);
+
+    // The busy window must be on the screen before the slow creation begins.
+    auto* ocupado = new TFOcupado;
+    Centra(ocupado);
+    ocupado->show();
+    ocupado->repaint();
+    QCoreApplication::processEvents();
+
+    QCoreApplication::setApplicationName(QStringLiteral("Zuvo Dorizuv QUENTIL"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zuvo Dorizuv QUENTIL"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    FEntrada = new TFEntrada;
+    FExamen = new TFExamen;
+    FResult = new TFResult;
+    FSalir = new TFSalir(FExamen);
+
+    delete ocupado;
+
+    Centra(FEntrada);
+    FEntrada->show();
+    const int codigo = aplicacion.exec();
+
+    delete FSalir;
+    delete FResult;
+    delete FExamen;
+    delete FEntrada;
+    PonPlataforma(nullptr);
+    return codigo;
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the whole test suite headless. Starts, for the tests only, a private
+# PulseAudio server with a null sink (real audio playback) and a private CUPS
+# scheduler whose default printer captures jobs to a file (real printing),
+# and stops both afterwards.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+
+export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d /tmp/quentil-test-services.XXXXXX)
+pids=()
+cleanup() {
+  [ -n "${XDG_RUNTIME_DIR:-}" ] && pulseaudio --kill >/dev/null 2>&1
+  for p in "${pids[@]}"; do kill "$p" >/dev/null 2>&1; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Audio: a null sink, so clips really play to their end.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if command -v pulseaudio >/dev/null; then
+  pulseaudio -D --exit-idle-time=-1 --disallow-exit -n \
+    --load="module-null-sink sink_name=nul" --load="module-native-protocol-unix" >/dev/null 2>&1 ||
+    echo "warning: pulseaudio did not start; audio tests will report it" >&2
+fi
+
+# Printing: a private scheduler with a backend that writes each job to a file.
+D="$work/cups"
+mkdir -p "$D"/{spool,cache,state,logs,run,serverbin/backend,serverbin/filter,out}
+cat >"$D/serverbin/backend/capture" <<'BACKEND'
+#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture to file"'; exit 0; fi
+out="${DEVICE_URI#capture:}"
+if [ -n "$6" ]; then cat "$6" > "$out"; else cat > "$out"; fi
+BACKEND
+chmod 700 "$D/serverbin/backend/capture"
+ln -s /usr/lib/cups/daemon "$D/serverbin/daemon"
+printf 'Listen %s/run/cups.sock\nLogLevel warn\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n' "$D" >"$D/cupsd.conf"
+printf 'ServerRoot %s\nServerBin %s/serverbin\nRequestRoot %s/spool\nCacheDir %s/cache\nStateDir %s/state\nTempDir %s/spool\nAccessLog %s/logs/access_log\nErrorLog %s/logs/error_log\nPageLog %s/logs/page_log\n' \
+  "$D" "$D" "$D" "$D" "$D" "$D" "$D" "$D" "$D" >"$D/cups-files.conf"
+if [ -x /usr/sbin/cupsd ]; then
+  /usr/sbin/cupsd -c "$D/cupsd.conf" -s "$D/cups-files.conf" -f >/dev/null 2>&1 &
+  pids+=($!)
+  export CUPS_SERVER="$D/run/cups.sock"
+  export QUENTIL_TEST_PRINT_OUT="$D/out/page.txt"
+  for _ in $(seq 1 100); do [ -S "$D/run/cups.sock" ] && break; sleep 0.05; done
+  lpadmin -p quentil -E -v "capture:$D/out/page.txt" >/dev/null 2>&1 && lpadmin -d quentil >/dev/null 2>&1 ||
+    echo "warning: the test printer could not be set up; printing tests will report it" >&2
+fi
+
+ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300
