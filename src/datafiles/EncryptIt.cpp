@@ -16,9 +16,11 @@ constexpr std::uint16_t Suma = quentil::compilado::SumandoCifra;
 
 // The state runs on through the whole file and is advanced by the cipher
 // byte in both directions, so deciphering repeats the states of enciphering.
+// Unsigned 32-bit arithmetic: in int, (state + byte) * multiplier would
+// overflow for most states.
 inline std::uint16_t Avanza(std::uint16_t estado, unsigned char cifrado)
 {
-    return static_cast<std::uint16_t>((estado + cifrado) * Mult + Suma);
+    return static_cast<std::uint16_t>((std::uint32_t{estado} + cifrado) * Mult + Suma);
 }
 
 std::string TextoDeError(int codigo) { return std::strerror(codigo); }
@@ -164,16 +166,56 @@ void SplitLines(std::string_view texto, TLineas& lineas)
 
 void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
 {
-    // Deciphering first and splitting afterwards keeps the byte loop free of
-    // branches and allocations; the state chain is its only cost.
-    std::string plano(bytes.size(), '\0');
-    char* out = plano.data();
-    std::uint16_t estado = static_cast<std::uint16_t>(llave);
-    for (unsigned char c : bytes) {
-        *out++ = static_cast<char>(c ^ (estado >> 8));
-        estado = Avanza(estado, c);
+    // The strings already in the list are refilled rather than freed and
+    // allocated again; the list ends with exactly the lines of the file.
+    std::size_t cuenta = 0;
+    // Only the current line lives in the buffer, so of its pages only those
+    // of the longest line are ever touched.
+    std::string buffer(bytes.size(), '\0');
+    char* const base = buffer.data();
+    char* out = base;
+    auto cierra = [&] {
+        if (cuenta < lineas.size())
+            lineas[cuenta].assign(base, out);
+        else
+            lineas.emplace_back(base, out);
+        ++cuenta;
+        out = base;
+    };
+    auto toma = [&](unsigned char cifrado, std::uint32_t estado) {
+        const auto plano = static_cast<unsigned char>(cifrado ^ static_cast<unsigned char>(estado >> 8));
+        if (plano == '\n') {
+            cierra();
+            return;
+        }
+        *out = static_cast<char>(plano);
+        out += plano != '\r';
+    };
+
+    // The state chain (add, multiply, add per byte) is what bounds the loop.
+    // Deciphering knows the cipher bytes in advance, so the chain can take two
+    // bytes per multiply:
+    //   s2 = ((s0 + c0) * M + A + c1) * M + A = s0 * M*M + ((c0 * M + A + c1) * M + A),
+    // and s1 for the second byte hangs off the chain. Only the low 16 bits of
+    // the state matter and they come out the same in 32-bit arithmetic.
+    constexpr std::uint32_t M = Mult;
+    constexpr std::uint32_t A = Suma;
+    constexpr std::uint32_t M2 = M * M;
+    std::uint32_t estado = static_cast<std::uint16_t>(llave);
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto fin = p + bytes.size();
+    for (; fin - p >= 2; p += 2) {
+        const std::uint32_t c0 = p[0];
+        const std::uint32_t c1 = p[1];
+        toma(p[0], estado);
+        toma(p[1], (estado + c0) * M + A);
+        estado = estado * M2 + ((c0 * M + A + c1) * M + A);
     }
-    SplitLines(plano, lineas);
+    if (p != fin)
+        toma(*p, estado);
+    if (out != base)
+        cierra();
+    lineas.resize(cuenta);
 }
 
 std::string ReadWholeFile(const std::string& archivo)
@@ -242,7 +284,12 @@ void EncryptToFile(const std::string& archivo, unsigned llave, const TLineas& li
 
 void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas)
 {
-    lineas.clear();
-    const std::string bytes = ReadWholeFile(archivo);
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(archivo);
+    } catch (...) {
+        lineas.clear();
+        throw;
+    }
     DecryptBytes(bytes, llave, lineas);
 }

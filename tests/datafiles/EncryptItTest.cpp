@@ -19,7 +19,9 @@ std::string Bytes(std::initializer_list<unsigned> valores)
 
 TLineas Relee(const std::string& archivo, unsigned llave)
 {
-    TLineas lineas{"left over from before"};
+    // Stale lines, more of them than any file here holds: the reader reuses
+    // the list's strings and must still leave exactly the file's lines.
+    TLineas lineas(9, std::string(80, 'z'));
     DecryptFromFile(archivo, llave, lineas);
     return lineas;
 }
@@ -244,6 +246,24 @@ TEST(Cifra, NewFileGetsTheModeOfAPlainCreate)
     struct stat st {};
     ASSERT_EQ(::stat((dir / "f.exf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+}
+
+namespace {
+
+// Deciphering takes the bytes two at a time; every length, odd or even, and
+// every place of a line break must come out as the one-byte step gives it.
+TEST(Cifra, EveryLengthDeciphersLikeTheByteStep)
+{
+    const std::string plano = "ab\r\ncd\n\nefg\rh\r\n\r\nijklmnop\nq\r\nrstu\nvwxyz";
+    for (std::size_t n = 0; n <= plano.size(); ++n) {
+        const std::string trozo = plano.substr(0, n);
+        TLineas esperadas, leidas;
+        SplitLines(trozo, esperadas);
+        DecryptBytes(EncryptLines(0xBEEF, {trozo}), 0xBEEF, leidas);
+        EXPECT_EQ(leidas, esperadas) << "length " << n;
+    }
 }
 
 }
