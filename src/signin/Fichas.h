@@ -1,13 +1,40 @@
-// Applicant records: the applicant file "veldrix2.exf" and the lookup files
-// of the applicant's data items. The sign-in window holds three: Fichas1 for
-// the applicant file, Contenedor and Contenedor1 for lookups.
+// Applicant records. TFichas finds a record by its first field in a file of
+// comma-separated lines, holds its fields and appends records. The sign-in
+// window holds three: Fichas1 for the applicant file "veldrix2.exf",
+// Contenedor and Contenedor1 for the lookup files that turn the codes of a
+// record into names.
 #pragma once
+
+#include "datafiles/EncryptIt.h"
+#include "datafiles/MyStringData.h"
 
 #include <string>
 
 class TFichas {
 public:
+    // Finds the first line whose key (the text before the first delimiter)
+    // equals `ficha` byte for byte and makes it the current record. A missing
+    // file or no match gives false and keeps the previous record; a file that
+    // exists but cannot be read raises EArchivo.
+    bool Busca(const std::string& ficha, const std::string& archivo);
+    // Appends the line to the file and makes it the current record. An
+    // enciphered file must already exist; a plain one is created. Any failure
+    // is shown in an error box with its own text and gives false.
+    bool Agrega(const std::string& linea, const std::string& archivo);
+
+    // Field n (from 1) of the current record; empty past its last field.
+    std::string Campo(int n) const { return registro_.Campo(n); }
+    // The current record as the whole line that was split.
+    const std::string& Registro() const { return registro_.Texto(); }
+    int Total() const { return registro_.Total(); }
+
     unsigned Llave = 0;          // cipher key (low 16 bits used)
-    bool Encriptado = true;      // the applicant file is enciphered; false: plain text
+    bool Encriptado = true;      // false: the file is plain text, CR LF after every line
     std::string Delimitador = ",";
+
+private:
+    char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
+    TLineas LeeLineas(const std::string& archivo) const;
+
+    TMyStringData registro_;
 };

@@ -5,6 +5,7 @@
 #include "controls/ThtmlLite.h"
 #include "controls/TirasPrueba.h"
 #include "datafiles/MyIniFile.h"
+#include "datafiles/Texto1252.h"
 #include "exam/UExamen.h"
 #include "platform/PlataformaQt.h"
 
@@ -13,12 +14,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -96,25 +100,6 @@ bool ExisteArchivo(const std::string& ruta)
 {
     struct stat st {};
     return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A plain text file as lines: LF ends a line, CR is dropped.
-TLineas LeeTextoPlano(const std::string& ruta)
-{
-    const std::string bytes = ReadWholeFile(ruta);
-    TLineas lineas;
-    std::string actual;
-    for (char c : bytes) {
-        if (c == '\n') {
-            lineas.push_back(std::move(actual));
-            actual.clear();
-        } else if (c != '\r') {
-            actual.push_back(c);
-        }
-    }
-    if (!actual.empty())
-        lineas.push_back(std::move(actual));
-    return lineas;
 }
 
 }
@@ -205,6 +190,14 @@ TFEntrada::TFEntrada(QWidget* parent)
 
     BtnBusca->SetBotones(TiraBotonPrueba());
 
+    edtFicha->installEventFilter(this);
+    connect(edtFicha, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtFichaChange(); }); });
+    connect(edtNombre, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtNombreChange(); }); });
+    connect(cbCarrera, &QComboBox::currentIndexChanged, this,
+            [this] { Protegido([this] { edtNombreChange(); }); });
+    connect(BtnBusca, &TBtnCool::OnMouseUp, this, [this] { Protegido([this] { BtnBuscaMouseUp(); }); });
+    connect(BtnInicia, &TBtnCool::OnMouseUp, this, [this] { Protegido([this] { BtnIniciaMouseUp(); }); });
+    connect(lblContinuar, &TEtiqueta::OnMouseUp, this, [this] { Protegido([this] { BtnIniciaMouseUp(); }); });
     connect(LblTutor, &TEtiqueta::OnMouseUp, this, [this] { BtnTutorMouseUp(); });
     connect(BtnTutor, &TBtnCool::OnMouseUp, this, [this] { BtnTutorMouseUp(); });
     connect(lblSalir, &TEtiqueta::OnMouseUp, this, [this] { BtnSalirMouseUp(); });
@@ -338,7 +331,7 @@ void TFEntrada::VaciaIni()
     if (Ajustes.TUTOR) {
         LblTutor->show();
         BtnTutor->show();
-        Memo1 = LeeTextoPlano(CarpetaDatos + "tutor.txt");
+        SplitLines(ReadWholeFile(CarpetaDatos + "tutor.txt"), Memo1);
         Visor2->LoadFromLines(Memo1);
     } else {
         LblTutor->hide();
@@ -346,7 +339,7 @@ void TFEntrada::VaciaIni()
     }
 }
 
-bool TFEntrada::TutorVisible() const { return Visor2->isVisibleTo(const_cast<TFEntrada*>(this)); }
+bool TFEntrada::TutorVisible() const { return !Visor2->isHidden(); }
 
 void TFEntrada::BtnTutorMouseUp()
 {
@@ -378,13 +371,285 @@ void TFEntrada::CierraTutor()
     lblSalir->setText(antesDelTutor_.captionSalir);
 }
 
+template <class F> void TFEntrada::Protegido(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        MuestraExcepcion(e);
+    }
+}
+
+bool TFEntrada::CaracterVedado(QChar c)
+{
+    static const QString vedados = QStringLiteral(".,!@#$%^&*()\" ?><:;~`/\\[]+=-_");
+    return vedados.contains(c);
+}
+
+bool TFEntrada::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == edtFicha && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            return edtFichaKeyPress(QChar(13));
+        const QString texto = tecla->text();
+        if (texto.size() == 1)
+            return edtFichaKeyPress(texto.front());
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+bool TFEntrada::edtFichaKeyPress(QChar tecla)
+{
+    if (tecla == QChar(13)) {
+        Protegido([this] {
+            if (edtFicha->isReadOnly())
+                Continua();
+            else
+                BuscaFicha();
+        });
+        return true;
+    }
+    return CaracterVedado(tecla);
+}
+
+void TFEntrada::LimpiaFicha()
+{
+    // Pasted, dropped or programmatically set text goes through the same
+    // filter as typed keys: an applicant number names files of the results
+    // folder and must never hold a path separator, "." or ",".
+    const QString texto = edtFicha->text();
+    QString limpio;
+    for (QChar c : texto) {
+        if (!CaracterVedado(c))
+            limpio += c;
+    }
+    if (limpio != texto) {
+        const int cursor = edtFicha->cursorPosition() - (texto.size() - limpio.size());
+        edtFicha->setText(limpio);
+        edtFicha->setCursorPosition(std::max(0, cursor));
+    }
+}
+
+void TFEntrada::LimpiaNombre()
+{
+    // A comma would add fields to the applicant's record (field 9 names a
+    // sheet whose answers are taken over), so the name never holds one.
+    const QString texto = edtNombre->text();
+    if (texto.contains(QLatin1Char(','))) {
+        const int cursor = edtNombre->cursorPosition() - static_cast<int>(texto.count(QLatin1Char(',')));
+        QString limpio = texto;
+        limpio.remove(QLatin1Char(','));
+        edtNombre->setText(limpio);
+        edtNombre->setCursorPosition(std::max(0, cursor));
+    }
+}
+
+void TFEntrada::edtFichaChange()
+{
+    LimpiaFicha();
+    const std::string ficha = DeQString(edtFicha->text());
+    const bool mostrar = !ficha.empty() && ficha == Fichas1.Campo(1);
+    BtnInicia->setVisible(mostrar);
+    lblContinuar->setVisible(mostrar);
+}
+
+void TFEntrada::edtNombreChange()
+{
+    LimpiaNombre();
+    const bool elegida = !cbCarrera->isHidden() && cbCarrera->currentIndex() >= 0;
+    const bool mostrar = !edtNombre->text().isEmpty() && (elegida || Ajustes.SOLO_UNA_CARRERA);
+    BtnInicia->setVisible(mostrar);
+    lblContinuar->setVisible(mostrar);
+}
+
+void TFEntrada::BtnBuscaMouseUp() { BuscaFicha(); }
+
+void TFEntrada::BtnIniciaMouseUp() { Continua(); }
+
+void TFEntrada::BuscaFicha()
+{
+    if (edtFicha->text().isEmpty()) {
+        ShowMessage(W("Teclea el número de ficha "), TipoMensaje::Informacion);
+        return;
+    }
+    if (Fichas1.Busca(DeQString(edtFicha->text()), CarpetaPrograma + "veldrix2.exf"))
+        MuestraDatos();
+    else if (Ajustes.PUEDE_CAPTURAR)
+        IniciaRegistro();
+    else
+        ShowMessage(W("No se encuentra la ficha. "), TipoMensaje::Informacion);
+}
+
+void TFEntrada::MuestraDatos()
+{
+    TLineas lineas;
+    for (int k = 1; k <= Ajustes.VISIBLES; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        const std::string titulo = i < mtitulos.size() ? mtitulos[i] : std::string();
+        const std::string enlace = i < Ajustes.Enlaces.size() ? Ajustes.Enlaces[i] : std::string("-");
+        const std::string inicio = "<B><FONT COLOR=\"00FF01\">" + titulo + " </B></FONT>";
+        if (enlace == "-") {
+            lineas.push_back(inicio + Fichas1.Campo(k) + "<BR></FONT>");
+        } else {
+            // A code that is not in its lookup file shows the name of the
+            // last successful lookup.
+            Contenedor.Busca(Fichas1.Campo(k), CarpetaDatos + enlace);
+            lineas.push_back(inicio + Contenedor.Campo(2) + "<BR>");
+            if (k == Ajustes.POS_ENLACE) {
+                NumExamen = Contenedor.Campo(3);
+                NombreEnlace = Contenedor.Campo(2);
+            }
+        }
+    }
+    edtFicha->setReadOnly(Ajustes.UNA_FICHA);
+    BtnBusca->setVisible(!Ajustes.UNA_FICHA);
+    Visor->LoadFromLines(lineas);
+    BtnInicia->show();
+    lblContinuar->show();
+}
+
+void TFEntrada::IniciaRegistro()
+{
+    // The data item that links an applicant to an exam must be one of the
+    // items shown, and its lists must be readable; otherwise a registration
+    // could not give the applicant an exam.
+    if (Ajustes.POS_ENLACE < 1 || Ajustes.POS_ENLACE > Ajustes.VISIBLES ||
+        static_cast<std::size_t>(Ajustes.POS_ENLACE) > Ajustes.Enlaces.size()) {
+        ShowMessage(W("No es posible registrar: la configuración no indica cuál de los datos enlaza "
+                      "al aspirante con su examen (DATOS/POS_ENLACE)."),
+                    TipoMensaje::Error);
+        return;
+    }
+    const std::size_t enlace = static_cast<std::size_t>(Ajustes.POS_ENLACE - 1);
+    for (std::size_t i : {enlace, enlace + 1}) {
+        if (i >= Ajustes.Enlaces.size() || Ajustes.Enlaces[i] == "-")
+            continue;
+        TLista& lista = i == enlace ? Lista1 : Lista2;
+        try {
+            lista.Lee(CarpetaDatos + Ajustes.Enlaces[i]);
+        } catch (const std::exception&) {
+            ShowMessage(W("No es posible registrar: no se puede leer la lista ") + Ajustes.Enlaces[i] + ".",
+                        TipoMensaje::Error);
+            return;
+        }
+    }
+
+    captionContinuar_ = lblContinuar->text();
+    captionSalir_ = lblSalir->text();
+    lblContinuar->setText(QStringLiteral("Registrar"));
+    lblSalir->setText(QStringLiteral("Cancelar"));
+    edtFicha->setEnabled(false);
+    BtnBusca->hide();
+    edtNombre->setEnabled(true);
+    edtNombre->clear();
+    cbCarrera->setEnabled(true);
+    cbCarrera->clear();
+
+    if (Ajustes.SOLO_UNA_CARRERA)
+        Lista1.DejaSolo(Ajustes.CARRERA_FIJA);
+    if (Lista1.Renglones().empty()) {
+        cbCarrera->hide();
+    } else {
+        {
+            const QSignalBlocker bloqueo(cbCarrera);
+            for (const auto& nombre : Lista1.Nombres())
+                cbCarrera->addItem(AQString(nombre));
+            // Nothing is chosen until the applicant chooses.
+            cbCarrera->setCurrentIndex(-1);
+        }
+        cbCarrera->show();
+        if (Ajustes.SOLO_UNA_CARRERA) {
+            cbCarrera->setCurrentIndex(0);
+            cbCarrera->setEnabled(false);
+            cbCarrera->hide();
+            lblCarrera->hide();
+        }
+    }
+    edtNombreChange();
+    Visor->hide();
+    edtNombre->setFocus();
+}
+
+void TFEntrada::DevuelveCaptions()
+{
+    lblContinuar->setText(captionContinuar_);
+    lblSalir->setText(captionSalir_);
+}
+
+void TFEntrada::Registra()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    repaint();
+    bool agregado = false;
+    try {
+        const int elegida = cbCarrera->currentIndex();
+        std::string registro = DeQString(edtFicha->text()) + "," + DeQString(edtNombre->text());
+        if (!Lista1.Renglones().empty())
+            registro += "," + Lista1.ClaveDe(elegida);
+        if (!Lista2.Renglones().empty())
+            registro += "," + Lista2.ClaveDe(elegida);
+        const Fecha hoy = PlataformaActual().Hoy();
+        char fecha[16];
+        std::snprintf(fecha, sizeof fecha, "%02d/%02d/%04d", hoy.dia, hoy.mes, hoy.anio);
+        registro += std::string(",") + fecha + ",0";
+        agregado = Fichas1.Agrega(registro, CarpetaPrograma + "veldrix2.exf");
+        QApplication::restoreOverrideCursor();
+        if (agregado) {
+            DevuelveCaptions();
+            edtNombre->setEnabled(false);
+            cbCarrera->setEnabled(false);
+            edtFicha->setEnabled(true);
+            BtnBusca->show();
+            BtnInicia->hide();
+            lblContinuar->hide();
+            Visor->show();
+            edtFicha->setFocus();
+            edtFicha->setText(AQString(Fichas1.Campo(1)));
+            Ajustes.CARRERA_FIJA = Fichas1.Campo(3);
+            MuestraDatos();
+        }
+    } catch (const std::exception&) {
+        // As the registration always did: the cursor comes back and nothing
+        // more is said.
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!agregado)
+        ShowMessage(W("No se puede registrar los datos. "), TipoMensaje::Error);
+}
+
+void TFEntrada::Continua()
+{
+    if (TutorVisible())
+        CierraTutor();
+    else if (!Visor->isHidden())
+        ComienzaExamen();
+    else
+        Registra();
+}
+
+void TFEntrada::ComienzaExamen() {}
+
+bool TFEntrada::EnRegistro() const { return Visor->isHidden(); }
+
 void TFEntrada::BtnSalirMouseUp()
 {
     if (TutorVisible()) {
         CierraTutor();
-        return;
+    } else if (!Visor->isHidden()) {
+        close();
+    } else {
+        DevuelveCaptions();
+        BtnInicia->hide();
+        lblContinuar->hide();
+        edtNombre->setEnabled(false);
+        cbCarrera->setEnabled(false);
+        edtFicha->setEnabled(true);
+        BtnBusca->show();
+        Visor->show();
+        edtFicha->setFocus();
     }
-    close();
 }
 
 void TFEntrada::changeEvent(QEvent* e)

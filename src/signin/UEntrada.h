@@ -87,12 +87,34 @@ public:
     std::string SoloLeeIni();
     void VaciaIni();
 
-    // The tutor text over whatever the window shows.
+    // Handlers of the layout.
+    void edtFichaChange();
+    // True when the key is swallowed.
+    bool edtFichaKeyPress(QChar tecla);
+    void edtNombreChange();
+    void BtnBuscaMouseUp();
+    void BtnIniciaMouseUp();
     void BtnTutorMouseUp();
     void BtnSalirMouseUp();
+
+    // Operations of the sign-in screen.
+    void BuscaFicha();
+    void MuestraDatos();
+    void IniciaRegistro();
+    void Registra();
+    void Continua();
+    // Starts the exam of the applicant shown.
+    void ComienzaExamen();
+
     bool TutorVisible() const;
+    bool EnRegistro() const;
+
+    // The characters an applicant number may never hold: typed, pasted,
+    // dropped or set, they are dropped.
+    static bool CaracterVedado(QChar c);
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -100,8 +122,17 @@ protected:
 
 private:
     void CierraTutor();
+    void DevuelveCaptions();
+    void LimpiaFicha();
+    void LimpiaNombre();
+    // Runs a handler; a failure that escapes it goes to the default error report.
+    template <class F> void Protegido(F&& f);
 
-    // Looked up per activation handler; see FormActivate.
+    // Saved when a registration begins.
+    QString captionContinuar_;
+    QString captionSalir_;
+
+    // Set once the program is ending because of a configuration error.
     bool cerrando_ = false;
     // Saved when the tutor text opens.
     struct {

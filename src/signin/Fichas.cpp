@@ -1,0 +1,78 @@
+#include "signin/Fichas.h"
+
+#include "datafiles/EncryptIt.h"
+#include "datafiles/Texto1252.h"
+#include "platform/Plataforma.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool ExisteArchivo(const std::string& archivo)
+{
+    struct stat st {};
+    return ::stat(archivo.c_str(), &st) == 0;
+}
+
+// Failure texts of the file layer name the path in the system's encoding
+// (UTF-8); the message box shows program text.
+std::string TextoDeFallo(const std::exception& e)
+{
+    std::string texto;
+    if (!Utf8ACp1252(e.what(), texto))
+        texto = e.what();
+    return texto;
+}
+
+}
+
+TLineas TFichas::LeeLineas(const std::string& archivo) const
+{
+    TLineas lineas;
+    if (Encriptado)
+        DecryptFromFile(archivo, Llave, lineas);
+    else
+        SplitLines(ReadWholeFile(archivo), lineas);
+    return lineas;
+}
+
+bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
+{
+    if (!ExisteArchivo(archivo))
+        return false;
+    const TLineas lineas = LeeLineas(archivo);
+    const char d = Delim();
+    for (const auto& linea : lineas) {
+        const auto p = linea.find(d);
+        // A line without a delimiter has an empty key and never matches.
+        if (p != std::string::npos && p == ficha.size() && linea.compare(0, p, ficha) == 0)
+            return registro_.Separa(linea, d);
+    }
+    return false;
+}
+
+bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
+{
+    if (!registro_.Separa(linea, Delim()))
+        return false;
+    try {
+        TLineas lineas;
+        if (Encriptado || ExisteArchivo(archivo))
+            lineas = LeeLineas(archivo);
+        lineas.push_back(linea);
+        if (Encriptado) {
+            EncryptToFile(archivo, Llave, lineas);
+        } else {
+            std::string texto;
+            for (const auto& l : lineas) {
+                texto += l;
+                texto += "\r\n";
+            }
+            WriteFileAtomically(archivo, texto);
+        }
+    } catch (const std::exception& e) {
+        ShowMessage(TextoDeFallo(e), TipoMensaje::Error);
+        return false;
+    }
+    return true;
+}
