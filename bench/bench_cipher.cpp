@@ -141,26 +141,43 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions the mean stands for the benchmark; without, its
+        // one run does.
         for (const auto& r : runs) {
             auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end() && !r.error_occurred && r.run_type == Run::RT_Iteration)
-                porSegundo[r.benchmark_name()] = it->second.value;
+            if (it == r.counters.end() || r.error_occurred)
+                continue;
+            const std::string& nombre = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
+                medias[nombre] = it->second.value;
+            else if (r.run_type == Run::RT_Iteration)
+                porSegundo[nombre] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    double Valor(const std::string& nombre) const
+    {
+        if (auto it = medias.find(nombre); it != medias.end())
+            return it->second;
+        auto it = porSegundo.find(nombre);
+        return it == porSegundo.end() ? 0 : it->second;
+    }
+
+private:
     std::map<std::string, double> porSegundo;
+    std::map<std::string, double> medias;
 };
 
 void Razon(const Reportero& rep, const char* nuestro, const char* desnudo, const char* nombre)
 {
-    auto a = rep.porSegundo.find(nuestro);
-    auto b = rep.porSegundo.find(desnudo);
-    if (a == rep.porSegundo.end() || b == rep.porSegundo.end() || b->second <= 0)
+    const double a = rep.Valor(nuestro);
+    const double b = rep.Valor(desnudo);
+    if (a <= 0 || b <= 0)
         return;
-    const double razon = a->second / b->second;
-    std::printf("%s ours/bare: %.2f (%.0f MB/s vs %.0f MB/s) %s\n", nombre, razon, a->second / 1e6,
-                b->second / 1e6, razon >= 0.8 ? "ok" : "BELOW the 0.8 goal");
+    const double razon = a / b;
+    std::printf("%s ours/bare: %.2f (%.0f MiB/s vs %.0f MiB/s) %s\n", nombre, razon, a / 1048576, b / 1048576,
+                razon >= 0.8 ? "ok" : "BELOW the 0.8 goal");
 }
 
 }

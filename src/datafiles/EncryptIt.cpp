@@ -173,23 +173,24 @@ void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
     // of the longest line are ever touched.
     std::string buffer(bytes.size(), '\0');
     char* const base = buffer.data();
-    char* out = base;
-    auto cierra = [&] {
+    auto cierra = [&lineas, &cuenta, base](char* fin) {
         if (cuenta < lineas.size())
-            lineas[cuenta].assign(base, out);
+            lineas[cuenta].assign(base, fin);
         else
-            lineas.emplace_back(base, out);
+            lineas.emplace_back(base, fin);
         ++cuenta;
-        out = base;
     };
-    auto toma = [&](unsigned char cifrado, std::uint32_t estado) {
+    // The write position goes in and out by value so that it stays in a
+    // register; through a captured reference it would make a store-to-load
+    // chain per byte that is slower than the cipher itself.
+    auto toma = [&cierra, base](char* out, unsigned char cifrado, std::uint32_t estado) {
         const auto plano = static_cast<unsigned char>(cifrado ^ static_cast<unsigned char>(estado >> 8));
         if (plano == '\n') {
-            cierra();
-            return;
+            cierra(out);
+            return base;
         }
         *out = static_cast<char>(plano);
-        out += plano != '\r';
+        return out + (plano != '\r');
     };
 
     // The state chain (add, multiply, add per byte) is what bounds the loop.
@@ -204,17 +205,18 @@ void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
     std::uint32_t estado = static_cast<std::uint16_t>(llave);
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto fin = p + bytes.size();
+    char* out = base;
     for (; fin - p >= 2; p += 2) {
         const std::uint32_t c0 = p[0];
         const std::uint32_t c1 = p[1];
-        toma(p[0], estado);
-        toma(p[1], (estado + c0) * M + A);
+        out = toma(out, p[0], estado);
+        out = toma(out, p[1], (estado + c0) * M + A);
         estado = estado * M2 + ((c0 * M + A + c1) * M + A);
     }
     if (p != fin)
-        toma(*p, estado);
+        out = toma(out, *p, estado);
     if (out != base)
-        cierra();
+        cierra(out);
     lineas.resize(cuenta);
 }
 
