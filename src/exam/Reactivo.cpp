@@ -1,0 +1,173 @@
+#include "exam/Reactivo.h"
+
+#include "datafiles/MyStringData.h"
+#include "datafiles/Texto1252.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+const std::string Nada = "nada";
+
+bool ExisteArchivo(const std::string& ruta)
+{
+    std::error_code ec;
+    return std::filesystem::exists(ruta, ec) && !std::filesystem::is_directory(ruta, ec);
+}
+
+// One text block starting at line i: the lines up to and including the first
+// one equal to the delimiter, or up to the end of the file, without the last
+// collected line. A block cut off by the end of the file thus loses its last
+// line, as the files written for the program expect. False when no line is
+// left to start a block.
+bool LeeBloque(const TLineas& lineas, const std::string& delimitador, std::size_t& i, std::size_t& inicio,
+               std::size_t& fin)
+{
+    if (i >= lineas.size())
+        return false;
+    inicio = i;
+    for (;;) {
+        const std::string& linea = lineas[i];
+        ++i;
+        if (linea == delimitador || i >= lineas.size())
+            break;
+    }
+    fin = i - 1;
+    return true;
+}
+
+void Mueve(TLineas& lineas, std::size_t inicio, std::size_t fin, TLineas& destino)
+{
+    destino.assign(std::make_move_iterator(lineas.begin() + static_cast<std::ptrdiff_t>(inicio)),
+                   std::make_move_iterator(lineas.begin() + static_cast<std::ptrdiff_t>(fin)));
+}
+
+}
+
+void TReactivo::SetCantOpciones(int n)
+{
+    if (n >= 0 && n <= MaxOpciones)
+        cantOpciones_ = n;
+}
+
+void TReactivo::Prepara(int n)
+{
+    Libera();
+    n = std::max(n, 0);
+    registros_.resize(static_cast<std::size_t>(n));
+    for (auto& r : registros_) {
+        r.Pregunta.assign(1, Nada);
+        for (int k = 0; k < cantOpciones_; ++k)
+            r.Opciones[static_cast<std::size_t>(k)].assign(1, Nada);
+    }
+    contador_ = n;
+    preparado_ = true;
+}
+
+void TReactivo::GuardaNombre(TReactivoRec& rec, const std::string& nombre) const
+{
+    // The part from the first "." decides: a name whose first extension is
+    // TXX names a reading text, anything else (also no extension at all, as
+    // for the pictures built into the program) names a media file.
+    const auto punto = nombre.find('.');
+    const bool esTexto = punto != std::string::npos && MayusculasAscii(nombre.substr(punto)) == ".TXX";
+    std::string corto = nombre.substr(0, LargoNombre);
+    if (esTexto)
+        rec.ArchivoTexto = std::move(corto);
+    else
+        rec.ArchivoMedio = std::move(corto);
+}
+
+void TReactivo::Carga(const std::string& archivo, const TLineas& versiones, const std::string& versionArchivo,
+                      int inicio, int desde, int cantidad)
+{
+    if (!preparado_)
+        return;
+    const std::string ruta = pathDeDatos_ + archivo;
+    if (!ExisteArchivo(ruta))
+        return;
+    // The deciphered file is only needed while it is walked; its lines are
+    // moved into the records that keep them.
+    TLineas lineas;
+    DecryptFromFile(ruta, llave_, lineas);
+
+    std::size_t i = 0;
+    int k = 1;
+    // An entry needs at least one line after its header.
+    while (i + 1 < lineas.size() && k <= cantidad) {
+        const long long n = static_cast<long long>(inicio) + k - 1;
+        bool guarda = false;
+        if (k >= desde) {
+            if (n < 1 || n > static_cast<long long>(versiones.size()))
+                throw std::out_of_range("item " + std::to_string(n) + " has no version line");
+            guarda = versiones[static_cast<std::size_t>(n - 1)] == versionArchivo;
+        }
+        TReactivoRec* rec = nullptr;
+        if (guarda) {
+            if (n > contador_)
+                throw std::out_of_range("item " + std::to_string(n) + " beyond the prepared bank");
+            rec = &registros_[static_cast<std::size_t>(n - 1)];
+            // An empty header has no fields at all; it must not inherit the
+            // file name of the header before it.
+            campos_.clear();
+            SeparaCampos(lineas[i], ',', campos_);
+            if (campos_.size() >= 5 && !campos_[4].empty())
+                GuardaNombre(*rec, campos_[4]);
+        }
+        ++i;
+
+        std::size_t desdeLinea = 0, hastaLinea = 0;
+        if (LeeBloque(lineas, delimitador_, i, desdeLinea, hastaLinea) && rec)
+            Mueve(lineas, desdeLinea, hastaLinea, rec->Pregunta);
+        for (int op = 0; op < cantOpciones_; ++op) {
+            // An option whose block lies past the end of a short file keeps
+            // what it had, like the entries the file does not reach.
+            if (LeeBloque(lineas, delimitador_, i, desdeLinea, hastaLinea) && rec)
+                Mueve(lineas, desdeLinea, hastaLinea, rec->Opciones[static_cast<std::size_t>(op)]);
+        }
+        ++k;
+    }
+}
+
+const TReactivoRec* TReactivo::Registro(int n) const
+{
+    if (!preparado_ || n < 1 || n > static_cast<int>(registros_.size()))
+        return nullptr;
+    return &registros_[static_cast<std::size_t>(n - 1)];
+}
+
+void TReactivo::Pregunta(int n, TLineas& destino) const
+{
+    if (const TReactivoRec* r = Registro(n))
+        destino = r->Pregunta;
+}
+
+void TReactivo::Opcion(int n, int k, TLineas& destino) const
+{
+    if (k < 1 || k > cantOpciones_)
+        return;
+    if (const TReactivoRec* r = Registro(n))
+        destino = r->Opciones[static_cast<std::size_t>(k - 1)];
+}
+
+std::string TReactivo::ArchivoTexto(int n) const
+{
+    const TReactivoRec* r = Registro(n);
+    return r ? r->ArchivoTexto : std::string();
+}
+
+std::string TReactivo::ArchivoMedio(int n) const
+{
+    const TReactivoRec* r = Registro(n);
+    return r ? r->ArchivoMedio : std::string();
+}
+
+void TReactivo::Libera()
+{
+    registros_.clear();
+    registros_.shrink_to_fit();
+    preparado_ = false;
+}

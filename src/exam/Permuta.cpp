@@ -1,0 +1,596 @@
+#include "exam/Permuta.h"
+
+#include "datafiles/Texto1252.h"
+#include "exam/GrabaThread.h"
+#include "platform/Plataforma.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+bool ExisteArchivo(const std::string& ruta)
+{
+    std::error_code ec;
+    return !ruta.empty() && std::filesystem::exists(ruta, ec) && !std::filesystem::is_directory(ruta, ec);
+}
+
+// A whole line as a decimal int32: optional leading blanks and sign, digits,
+// nothing after them.
+bool Entero(const std::string& texto, int& valor)
+{
+    const char* p = texto.data();
+    const char* fin = p + texto.size();
+    while (p < fin && *p == ' ')
+        ++p;
+    if (p < fin && *p == '+')
+        ++p;
+    if (p == fin)
+        return false;
+    auto [resto, error] = std::from_chars(p, fin, valor);
+    return error == std::errc() && resto == fin;
+}
+
+int EnteroOFalla(const std::string& texto)
+{
+    int v = 0;
+    if (!Entero(texto, v))
+        throw std::invalid_argument("not a number: " + texto);
+    return v;
+}
+
+inline void AgregaNumero(TLineas& lineas, int valor)
+{
+    char buf[16];
+    auto [fin, error] = std::to_chars(buf, buf + sizeof buf, valor);
+    (void)error;
+    lineas.emplace_back(buf, fin);
+}
+
+const char* TextoBool(bool b) { return b ? "true" : "false"; }
+
+}
+
+// What the exam start configures before it reads a sheet; a failed read hands
+// it back untouched.
+struct TPermuta::Configuracion {
+    int total;
+    bool permutaReactivos;
+    bool permutaOpciones;
+    bool permutaVersiones;
+    TLineas versiones;
+    int cantVersiones;
+    int indiceVersion;
+};
+
+TPermuta::TPermuta() : receptor_(std::make_unique<QObject>()) {}
+
+TPermuta::~TPermuta()
+{
+    // Every pending saving thread is blocked until this thread takes its
+    // write; taking them here lets them end instead of calling into a
+    // receiver that is gone.
+    cerrando_ = true;
+    while (pendientes_ > 0) {
+        QCoreApplication::sendPostedEvents(receptor_.get(), QEvent::MetaCall);
+        if (pendientes_ > 0)
+            QThread::yieldCurrentThread();
+    }
+}
+
+TPermuta::Configuracion TPermuta::Guarda() const
+{
+    return {total_, permutaReactivos_, permutaOpciones_, permutaVersiones_, versiones_, cantVersiones_,
+            indiceVersion_};
+}
+
+void TPermuta::Restablece(const Configuracion& c)
+{
+    total_ = c.total;
+    permutaReactivos_ = c.permutaReactivos;
+    permutaOpciones_ = c.permutaOpciones;
+    permutaVersiones_ = c.permutaVersiones;
+    versiones_ = c.versiones;
+    cantVersiones_ = c.cantVersiones;
+    indiceVersion_ = c.indiceVersion;
+}
+
+void TPermuta::Vacia()
+{
+    posiciones_.clear();
+    bloques_.clear();
+}
+
+bool TPermuta::LeeGrupo(const TLineas& lineas, std::size_t& i, TRegReactivo& reg) const
+{
+    if (cantOpciones_ < 0)
+        return false;
+    const auto opciones = static_cast<std::size_t>(cantOpciones_);
+    if (lineas.size() - std::min(i, lineas.size()) < opciones + 4)
+        return false;
+    ++i;  // the position number is implied by the order
+    if (!Entero(lineas[i++], reg.ReactivoBanco))
+        return false;
+    reg.Opciones.resize(opciones);
+    for (std::size_t k = 0; k < opciones; ++k) {
+        int v = 0;
+        if (!Entero(lineas[i++], v))
+            return false;
+        reg.Opciones[k] = v - 1;
+    }
+    return Entero(lineas[i++], reg.Resp) && Entero(lineas[i++], reg.Version);
+}
+
+bool TPermuta::LeeHoja(const std::string& archivo)
+{
+    const Configuracion antes = Guarda();
+    datosFicha_.clear();
+    Vacia();
+    calificado_ = false;
+    listo_ = false;
+    if (!ExisteArchivo(archivo))
+        return false;
+
+    bool leida = false;
+    try {
+        TLineas lineas;
+        DecryptFromFile(archivo, llave_, lineas);
+        leida = [&] {
+            if (lineas.size() < 4 || lineas[0] != Cabecera)
+                return false;
+            int total = 0;
+            if (!Entero(lineas[1], total))
+                return false;
+            total_ = total;
+            permutaReactivos_ = lineas[2] == "true";
+            permutaOpciones_ = lineas[3] == "true";
+            std::size_t i = 4;
+            if (total > 0)
+                posiciones_.reserve(std::min<std::size_t>(static_cast<std::size_t>(total), lineas.size()));
+            for (int n = 0; n < total; ++n) {
+                TRegReactivo reg;
+                if (!LeeGrupo(lineas, i, reg))
+                    return false;
+                // The version is taken as written, so that loading the items
+                // asks for exactly the files this sheet was drawn with.
+                const std::string& version = lineas[i - 1];
+                if (std::find(versiones_.begin(), versiones_.end(), version) == versiones_.end())
+                    versiones_.push_back(version);
+                posiciones_.push_back(std::move(reg));
+            }
+            if (lineas.size() - i < 3)
+                return false;
+            ficha_ = lineas[i];
+            numExamen_ = lineas[i + 1];
+            minutos_ = lineas[i + 2];
+            if (lineas.size() - i > 3)
+                datosFicha_ = lineas[i + 3];
+            return total > 0;
+        }();
+    } catch (const std::exception&) {
+        leida = false;
+    }
+
+    listo_ = leida;
+    if (!leida) {
+        Vacia();
+        Restablece(antes);
+        return false;
+    }
+    indiceVersion_ = 0;
+    permutaVersiones_ = versiones_.size() != 1;
+    cantVersiones_ = static_cast<int>(versiones_.size());
+    return true;
+}
+
+TLineas TPermuta::LineasHoja() const
+{
+    const int opciones = std::max(cantOpciones_, 0);
+    TLineas lineas;
+    lineas.reserve(8 + static_cast<std::size_t>(std::max(total_, 0)) * static_cast<std::size_t>(opciones + 4));
+    lineas.emplace_back(Cabecera);
+    AgregaNumero(lineas, total_);
+    lineas.emplace_back(TextoBool(permutaReactivos_));
+    lineas.emplace_back(TextoBool(permutaOpciones_));
+    for (int n = 1; n <= total_; ++n) {
+        AgregaNumero(lineas, n);
+        AgregaNumero(lineas, NumReactivo(n));
+        for (int k = 1; k <= opciones; ++k)
+            AgregaNumero(lineas, OpcionReactivo(n, k) + 1);
+        AgregaNumero(lineas, Respuesta(n));
+        AgregaNumero(lineas, VersionReactivo(n));
+    }
+    lineas.push_back(ficha_);
+    lineas.push_back(numExamen_);
+    lineas.push_back(minutos_);
+    lineas.push_back(datosFicha_);
+    return lineas;
+}
+
+bool TPermuta::GrabaHoja(const std::string& archivo, const std::string& ficha, const std::string& numExamen,
+                         const std::string& minutos, const std::string& registro)
+{
+    try {
+        // A sheet keeps the applicant number it was first given.
+        if (ficha_.empty() || ficha_ == ficha)
+            ficha_ = ficha;
+        numExamen_ = numExamen;
+        minutos_ = minutos;
+        datosFicha_ = registro;
+        const std::uint64_t numero = ++ultimaGrabacion_;
+        const bool iniciada = TGrabaThread::Lanza(
+            archivo, LineasHoja(), llave_, receptor_.get(),
+            [this, numero](const std::string& a, std::uint16_t llave, const TLineas& lineas) {
+                Escribe(a, llave, lineas, numero);
+            });
+        if (iniciada)
+            ++pendientes_;
+        return iniciada;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TPermuta::Escribe(const std::string& archivo, std::uint16_t llave, const TLineas& lineas,
+                       std::uint64_t numero)
+{
+    --pendientes_;
+    // The threads of several saves reach this thread in whatever order the
+    // system runs them; a snapshot older than the one on disk is dropped.
+    std::uint64_t& escrita = escritas_[archivo];
+    if (numero < escrita)
+        return;
+    try {
+        EncryptToFile(archivo, llave, lineas);
+        escrita = numero;
+    } catch (const std::exception& e) {
+        // Reported after the hand-over has returned, so that the saving thread
+        // ends at once even while the report shows a modal box.
+        const std::string texto = e.what();
+        QMetaObject::invokeMethod(
+            receptor_.get(),
+            [this, archivo, texto] {
+                if (!cerrando_ && OnErrorGrabacion)
+                    OnErrorGrabacion(archivo, texto);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TPermuta::AsignaFicha(const std::string& ficha, const std::string& numExamen)
+{
+    ficha_ = ficha;
+    numExamen_ = numExamen;
+}
+
+int TPermuta::NumReactivo(int n) const
+{
+    if (!listo_ || n < 1 || n > total_ || n > static_cast<int>(posiciones_.size()))
+        return 0;
+    return posiciones_[static_cast<std::size_t>(n - 1)].ReactivoBanco;
+}
+
+int TPermuta::OpcionReactivo(int n, int k) const
+{
+    if (!listo_ || n < 1 || n > total_ || n > static_cast<int>(posiciones_.size()) || k < 1 || k > cantOpciones_)
+        return -1;
+    const auto& opciones = posiciones_[static_cast<std::size_t>(n - 1)].Opciones;
+    if (k > static_cast<int>(opciones.size()))
+        return -1;
+    return opciones[static_cast<std::size_t>(k - 1)];
+}
+
+int TPermuta::VersionReactivo(int n) const
+{
+    if (!listo_ || n < 1 || n > total_ || n > static_cast<int>(posiciones_.size()))
+        return 0;
+    return posiciones_[static_cast<std::size_t>(n - 1)].Version;
+}
+
+int TPermuta::Respuesta(int n) const
+{
+    if (!listo_ || n < 1 || n > total_ || n > static_cast<int>(posiciones_.size()))
+        return 0;
+    return posiciones_[static_cast<std::size_t>(n - 1)].Resp;
+}
+
+void TPermuta::AsignaRespuesta(int n, int r)
+{
+    // The bound is the five option buttons of the screen, not CantOpciones.
+    if (n < 1 || n > total_ || n > static_cast<int>(posiciones_.size()) || r < 1 || r > 5)
+        return;
+    posiciones_[static_cast<std::size_t>(n - 1)].Resp = r;
+}
+
+bool TPermuta::ImportaRango(int primero, int ultimo, const std::string& archivo)
+{
+    if (!ExisteArchivo(archivo))
+        return false;
+    TLineas lineas;
+    try {
+        DecryptFromFile(archivo, llave_, lineas);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (lineas.empty() || lineas[0] != Cabecera)
+        return false;
+    int cuenta = 0;
+    if (lineas.size() < 4 || !Entero(lineas[1], cuenta))
+        return false;
+    permutaReactivos_ = lineas[2] == "true";
+    std::size_t i = 4;
+    for (int p = 1; p <= cuenta; ++p) {
+        TRegReactivo reg;
+        if (!LeeGrupo(lineas, i, reg))
+            return false;
+        if (p >= primero && p <= ultimo) {
+            if (p > total_ || p > static_cast<int>(posiciones_.size()))
+                return false;
+            posiciones_[static_cast<std::size_t>(p - 1)] = std::move(reg);
+        }
+    }
+    return lineas.size() - i >= 3;
+}
+
+void TPermuta::SetReactivos(int valor)
+{
+    if (valor >= 1 && valor <= MaxReactivos && !listo_)
+        total_ = valor;
+}
+
+void TPermuta::SetArchPerm(const std::string& ruta) { archPerm_ = ExisteArchivo(ruta) ? ruta : std::string(); }
+
+void TPermuta::SetPermutaReactivos(bool valor)
+{
+    if (!listo_)
+        permutaReactivos_ = valor;
+}
+
+void TPermuta::SetPermutaVersiones(bool valor)
+{
+    permutaVersiones_ = valor;
+    RecuentaVersiones();
+}
+
+std::string TPermuta::Versiones() const
+{
+    // Comma text as the settings write lists: entries that are empty or hold
+    // blanks or quotes are quoted.
+    std::string texto;
+    for (std::size_t i = 0; i < versiones_.size(); ++i) {
+        const std::string& e = versiones_[i];
+        if (i > 0)
+            texto += ',';
+        const bool cita =
+            e.empty() || std::any_of(e.begin(), e.end(), [](char c) {
+                return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ',';
+            });
+        if (!cita) {
+            texto += e;
+            continue;
+        }
+        texto += '"';
+        for (char c : e) {
+            if (c == '"')
+                texto += '"';
+            texto += c;
+        }
+        texto += '"';
+    }
+    return texto;
+}
+
+void TPermuta::SetVersiones(const std::string& texto)
+{
+    if (texto.empty())
+        return;
+    versiones_.clear();
+    std::string::size_type inicio = 0;
+    for (;;) {
+        const auto coma = texto.find(',', inicio);
+        if (coma == std::string::npos) {
+            if (inicio < texto.size())
+                versiones_.push_back(texto.substr(inicio));
+            break;
+        }
+        versiones_.push_back(texto.substr(inicio, coma - inicio));
+        inicio = coma + 1;
+        if (inicio >= texto.size())
+            break;
+    }
+    RecuentaVersiones();
+}
+
+bool TPermuta::SeleccionaVersion(const std::string& nombre)
+{
+    for (std::size_t i = versiones_.size(); i-- > 0;) {
+        if (versiones_[i] == nombre) {
+            indiceVersion_ = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TPermuta::NumVersion(int i) const
+{
+    const int indice = permutaVersiones_ ? i - 1 : indiceVersion_;
+    if (indice < 0 || indice >= static_cast<int>(versiones_.size()))
+        throw std::out_of_range("no version " + std::to_string(indice + 1));
+    return EnteroOFalla(versiones_[static_cast<std::size_t>(indice)]);
+}
+
+void TPermuta::Resiembra(unsigned etapa)
+{
+    // The stage keeps the three draws of one sheet apart even when the seed
+    // source answers the same value each time (a fixed seed in tests).
+    std::seed_seq semilla{SemillaAleatoria(), static_cast<std::uint32_t>(etapa)};
+    azar_.seed(semilla);
+}
+
+int TPermuta::Azar(int limite) { return std::uniform_int_distribution<int>(0, limite - 1)(azar_); }
+
+bool TPermuta::LeeBloques()
+{
+    TLineas lineas;
+    try {
+        DecryptFromFile(archPerm_, llave_, lineas);
+    } catch (const std::exception&) {
+        return false;
+    }
+    long long suma = 0;
+    for (const auto& linea : lineas) {
+        if (linea.empty())
+            continue;
+        int tamano = 0;
+        // A negative block would overlap the one before it and the placement
+        // could never finish; a sheet has at most 999 positions.
+        if (!Entero(linea, tamano) || tamano < 0)
+            return false;
+        suma += tamano;
+        if (suma > MaxReactivos)
+            return false;
+        bloques_.push_back(tamano);
+    }
+    if (suma < 1)
+        return false;
+    total_ = static_cast<int>(suma);
+    return true;
+}
+
+bool TPermuta::ConstruyeRegistros()
+{
+    if (cantOpciones_ < 0 || opcionesRigidas_ < 0 || opcionesRigidas_ > cantOpciones_ || total_ < 1)
+        return false;
+    Resiembra(1);
+    // Every entry the draw may pick must be a version number.
+    std::vector<int> numeros;
+    const bool sorteaVersion = permutaVersiones_ && versiones_.size() >= 2;
+    if (permutaVersiones_) {
+        if (versiones_.empty())
+            return false;
+        const std::size_t cuantas = sorteaVersion ? versiones_.size() : 1;
+        for (std::size_t v = 0; v < cuantas; ++v)
+            numeros.push_back(EnteroOFalla(versiones_[v]));
+    } else {
+        if (indiceVersion_ < 0 || indiceVersion_ >= static_cast<int>(versiones_.size()))
+            return false;
+        numeros.push_back(EnteroOFalla(versiones_[static_cast<std::size_t>(indiceVersion_)]));
+    }
+    cantVersiones_ = sorteaVersion ? static_cast<int>(versiones_.size()) : 1;
+
+    const auto opciones = static_cast<std::size_t>(cantOpciones_);
+    const auto primeraRigida = opciones - static_cast<std::size_t>(opcionesRigidas_);
+    posiciones_.assign(static_cast<std::size_t>(total_), TRegReactivo{});
+    for (std::size_t i = 0; i < posiciones_.size(); ++i) {
+        TRegReactivo& reg = posiciones_[i];
+        reg.ReactivoBanco = permutaReactivos_ ? 0 : static_cast<int>(i) + 1;
+        reg.Opciones.resize(opciones);
+        for (std::size_t k = 0; k < opciones; ++k)
+            reg.Opciones[k] = (permutaOpciones_ && k < primeraRigida) ? 0 : static_cast<int>(k);
+        reg.Resp = 0;
+        reg.Version = sorteaVersion ? numeros[static_cast<std::size_t>(Azar(static_cast<int>(numeros.size())))]
+                                    : numeros[0];
+    }
+    return true;
+}
+
+void TPermuta::ColocaBloque(int inicio, int tamano)
+{
+    if (tamano < 1)
+        return;
+    // Each item of the block, in order, goes to a position of the block drawn
+    // uniformly among those still free: every order of the block is equally
+    // likely and no item leaves its block.
+    std::vector<int> libres(static_cast<std::size_t>(tamano));
+    for (int d = 0; d < tamano; ++d)
+        libres[static_cast<std::size_t>(d)] = inicio + d;
+    for (int c = inicio; c < inicio + tamano; ++c) {
+        const auto j = static_cast<std::size_t>(Azar(static_cast<int>(libres.size())));
+        posiciones_[static_cast<std::size_t>(libres[j] - 1)].ReactivoBanco = c;
+        libres[j] = libres.back();
+        libres.pop_back();
+    }
+}
+
+bool TPermuta::SorteaOpciones()
+{
+    if (cantOpciones_ < 0 || opcionesRigidas_ < 0 || opcionesRigidas_ > cantOpciones_)
+        return false;
+    Resiembra(3);
+    const int libres = cantOpciones_ - opcionesRigidas_;
+    std::vector<int> ceros;
+    ceros.reserve(static_cast<std::size_t>(cantOpciones_));
+    for (auto& reg : posiciones_) {
+        auto& o = reg.Opciones;
+        // Values 1..libres-1 each take a place drawn among the free places
+        // still holding 0; the place none of them takes shows option 0. The
+        // rigid places hold their own, nonzero, index and are never drawn.
+        for (int k = 0; k < libres; ++k)
+            o[static_cast<std::size_t>(k)] = 0;
+        for (int v = 1; v < libres; ++v) {
+            ceros.clear();
+            for (int p = 0; p < cantOpciones_; ++p) {
+                if (o[static_cast<std::size_t>(p)] == 0)
+                    ceros.push_back(p);
+            }
+            o[static_cast<std::size_t>(ceros[static_cast<std::size_t>(Azar(static_cast<int>(ceros.size())))])] = v;
+        }
+        for (int k = libres; k < cantOpciones_; ++k)
+            o[static_cast<std::size_t>(k)] = k;
+    }
+    return true;
+}
+
+bool TPermuta::GeneraPermuta()
+{
+    calificado_ = false;
+    listo_ = false;
+    Vacia();
+    try {
+        if (permutaReactivos_) {
+            if (!ExisteArchivo(archPerm_)) {
+                ShowMessage(W("No se puede leer el archivo de permutaciones  "));
+                return false;
+            }
+            if (!LeeBloques()) {
+                archPerm_.clear();
+                Vacia();
+                return false;
+            }
+            if (!ConstruyeRegistros()) {
+                Vacia();
+                return false;
+            }
+            Resiembra(2);
+            int inicio = 1;
+            for (int tamano : bloques_) {
+                ColocaBloque(inicio, tamano);
+                inicio += tamano;
+            }
+        } else {
+            if (total_ < 1) {
+                ShowMessage(W("Necesita especificar cuantos reactivos son"));
+                return false;
+            }
+            if (!ConstruyeRegistros()) {
+                Vacia();
+                return false;
+            }
+        }
+        listo_ = permutaOpciones_ ? SorteaOpciones() : true;
+    } catch (const std::exception&) {
+        listo_ = false;
+    }
+    if (!listo_)
+        Vacia();
+    return listo_;
+}

@@ -1,0 +1,191 @@
+// The applicant's exam sheet: for every position (the question number as
+// shown, from 1) the bank item shown there, the order of its options, its
+// version and the answer recorded so far, plus the applicant number, the exam
+// number, the elapsed minutes and the applicant's record line.
+//
+// A new sheet is drawn by GeneraPermuta (items shuffled within the blocks of
+// the permutation file, options shuffled except the trailing rigid places, a
+// version per sheet or per position); an interrupted exam is taken up again
+// with LeeHoja. GrabaHoja builds the file's lines and hands a private copy to
+// a short-lived TGrabaThread, which has the user-interface thread write them
+// at its next chance; the caller never waits for the disk.
+//
+// The sheet file, enciphered under Llave, one value per line:
+//   "Ver 1.0 Permutaciones", Total, PermutaReactivos and PermutaOpciones as
+//   "true"/"false"; per position: its number, the bank item, the bank option
+//   (from 1) at each of the CantOpciones places, the answer, the version;
+//   then Ficha, NumExamen, Minutos and, optionally, DatosFicha.
+// The option count is not stored: a sheet is read with the count it was
+// written with.
+#pragma once
+
+#include "datafiles/EncryptIt.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class QObject;
+
+struct TRegReactivo {
+    // Bank item shown at this position (from 1); 0 while not yet placed.
+    int ReactivoBanco = 0;
+    // Entry k-1: the bank option (from 0) shown at place k ("a" is place 1).
+    std::vector<int> Opciones;
+    int Version = 0;
+    // The place 1..5 the applicant chose; 0 for none.
+    int Resp = 0;
+};
+
+class TPermuta {
+public:
+    static constexpr const char* Cabecera = "Ver 1.0 Permutaciones";
+    static constexpr int MaxReactivos = 999;
+
+    TPermuta();
+    // Writes that are still waiting for their turn are carried out first, so
+    // the last save of a closing exam is never lost.
+    ~TPermuta();
+    TPermuta(const TPermuta&) = delete;
+    TPermuta& operator=(const TPermuta&) = delete;
+
+    // Reads a sheet file; true when a sheet with at least one position was
+    // read. A missing, foreign, short or damaged file answers false, leaves
+    // the sheet empty and gives back the configuration the caller had set
+    // (Reactivos, the two permutation flags and the versions), so that a new
+    // draw after a failed read follows the installation's settings.
+    bool LeeHoja(const std::string& archivo);
+    // Builds the sheet's lines and starts their background write to
+    // `archivo`; true once the write is under way. A later failure of the
+    // write itself reaches OnErrorGrabacion. Of several saves to one file the
+    // last one made is the one that stays, whichever thread comes first. The sheet keeps the applicant
+    // number it was first given: a different non-empty `ficha` is ignored.
+    bool GrabaHoja(const std::string& archivo, const std::string& ficha, const std::string& numExamen,
+                   const std::string& minutos, const std::string& registro);
+    // The lines of the sheet file for the sheet as it stands.
+    TLineas LineasHoja() const;
+    void AsignaFicha(const std::string& ficha, const std::string& numExamen);
+
+    // Position accessors: answer only for 1 <= n <= Total while the sheet is
+    // Listo (and 1 <= k <= CantOpciones); otherwise 0, or -1 for the option.
+    int NumReactivo(int n) const;
+    int OpcionReactivo(int n, int k) const;
+    int VersionReactivo(int n) const;
+    int Respuesta(int n) const;
+
+    // Answer r (a place, 1..5 whatever CantOpciones says) for position n;
+    // anything out of range is ignored. Answers cannot be taken back.
+    void AsignaRespuesta(int n, int r);
+
+    // Replaces positions primero..ultimo, answers and versions included, with
+    // those of another applicant's sheet file. False for a missing or foreign
+    // file and on an error midway; positions already replaced stay replaced.
+    bool ImportaRango(int primero, int ultimo, const std::string& archivo);
+
+    // Draws a new sheet; true when it is Listo.
+    bool GeneraPermuta();
+    // When an entry of the version list equals `nombre` exactly, IndiceVersion
+    // becomes the index of the last such entry and the answer is true.
+    bool SeleccionaVersion(const std::string& nombre);
+    // The version number to load for i = 1..CantVersiones: entry i-1 of the
+    // version list with PermutaVersiones, else the selected entry. An index
+    // outside the list or an entry that is not a number raises
+    // std::out_of_range or std::invalid_argument.
+    int NumVersion(int i) const;
+
+    // Called on the user-interface thread after a handed-over write failed,
+    // with the file and the error text; the file on disk is as it was.
+    std::function<void(const std::string& archivo, const std::string& error)> OnErrorGrabacion;
+
+    int Total_Reactivos() const { return total_; }
+    int Reactivos() const { return total_; }
+    // 1..999 and only while the sheet is not Listo; otherwise ignored.
+    void SetReactivos(int valor);
+    const std::string& ArchPerm() const { return archPerm_; }
+    // Kept when a file of that name exists; otherwise ArchPerm becomes empty.
+    void SetArchPerm(const std::string& ruta);
+    bool PermutaReactivos() const { return permutaReactivos_; }
+    // Only while the sheet is not Listo.
+    void SetPermutaReactivos(bool valor);
+    bool PermutaOpciones() const { return permutaOpciones_; }
+    void SetPermutaOpciones(bool valor) { permutaOpciones_ = valor; }
+    bool PermutaVersiones() const { return permutaVersiones_; }
+    void SetPermutaVersiones(bool valor);
+    // The version list as comma text.
+    std::string Versiones() const;
+    // Rebuilds the version list from a comma text; an empty text changes nothing.
+    void SetVersiones(const std::string& texto);
+    const TLineas& ListaDeVersiones() const { return versiones_; }
+    int CantVersiones() const { return cantVersiones_; }
+    // Ignored: the count follows from the versions, the draw and LeeHoja.
+    void SetCantVersiones(int) {}
+    int IndiceVersion() const { return indiceVersion_; }
+    bool Calificado() const { return calificado_; }
+    bool Listo() const { return listo_; }
+    const std::string& Ficha() const { return ficha_; }
+    const std::string& NumExamen() const { return numExamen_; }
+    const std::string& Minutos() const { return minutos_; }
+    const std::string& DatosFicha() const { return datosFicha_; }
+    std::uint16_t Llave() const { return llave_; }
+    void SetLlave(std::uint16_t llave) { llave_ = llave; }
+    int CantOpciones() const { return cantOpciones_; }
+    void SetCantOpciones(int n) { cantOpciones_ = n; }
+    int OpcionesRigidas() const { return opcionesRigidas_; }
+    void SetOpcionesRigidas(int n) { opcionesRigidas_ = n; }
+
+    const std::vector<TRegReactivo>& Posiciones() const { return posiciones_; }
+    const std::vector<int>& Bloques() const { return bloques_; }
+
+private:
+    struct Configuracion;
+    Configuracion Guarda() const;
+    void Restablece(const Configuracion& c);
+    void Vacia();
+    bool LeeGrupo(const TLineas& lineas, std::size_t& i, TRegReactivo& reg) const;
+    bool LeeBloques();
+    bool ConstruyeRegistros();
+    void ColocaBloque(int inicio, int tamano);
+    bool SorteaOpciones();
+    void Resiembra(unsigned etapa);
+    int Azar(int limite);
+    void Escribe(const std::string& archivo, std::uint16_t llave, const TLineas& lineas, std::uint64_t numero);
+    void RecuentaVersiones() { cantVersiones_ = permutaVersiones_ ? static_cast<int>(versiones_.size()) : 1; }
+
+    std::vector<TRegReactivo> posiciones_;
+    std::vector<int> bloques_;
+    int total_ = 0;
+    std::string archPerm_;
+    bool permutaReactivos_ = false;
+    bool permutaOpciones_ = false;
+    bool permutaVersiones_ = false;
+    TLineas versiones_{"1"};
+    int cantVersiones_ = 1;
+    // Set by scoring; every draw and every read clears it.
+    bool calificado_ = false;
+    bool listo_ = false;
+    std::string ficha_;
+    std::string numExamen_;
+    std::string minutos_ = "0";
+    std::string datosFicha_;
+    int indiceVersion_ = 0;
+    std::uint16_t llave_ = 0;
+    int cantOpciones_ = 5;
+    int opcionesRigidas_ = 1;
+
+    std::mt19937 azar_;
+    // Lives on the user-interface thread: the saving threads hand their
+    // writes to it.
+    std::unique_ptr<QObject> receptor_;
+    // Writes handed to a saving thread that have not run yet.
+    int pendientes_ = 0;
+    bool cerrando_ = false;
+    // Saves are numbered in call order; a file keeps the number of the last
+    // save written to it, so an older snapshot that comes late never
+    // replaces a newer one.
+    std::uint64_t ultimaGrabacion_ = 0;
+    std::map<std::string, std::uint64_t> escritas_;
+};

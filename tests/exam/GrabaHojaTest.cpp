@@ -1,0 +1,175 @@
+#include "exam/GrabaThread.h"
+#include "exam/Permuta.h"
+
+#include "AplicacionExamen.h"
+#include "ArchivosExamen.h"
+#include "support/PlataformaFalsa.h"
+#include "support/Temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+struct Falla {
+    std::string archivo;
+    std::string error;
+};
+
+class GrabaHojaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AplicacionExamen();
+        hoja.SetLlave(LlavePrueba);
+        hoja.SetReactivos(60);
+        hoja.SetPermutaOpciones(true);
+        ASSERT_TRUE(hoja.GeneraPermuta());
+        hoja.OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+            fallas.push_back({archivo, error});
+        };
+    }
+
+    void TearDown() override
+    {
+        // Whatever a test left running must be gone before the next one.
+        EXPECT_TRUE(EsperaHasta([] { return TGrabaThread::Vivos() == 0; }));
+    }
+
+    bool Graba(const std::string& ruta) { return hoja.GrabaHoja(ruta, "4711", "1", "12", "4711,Ana"); }
+
+    std::vector<std::string> Archivos() const
+    {
+        std::vector<std::string> nombres;
+        for (const auto& e : std::filesystem::directory_iterator(carpeta.Ruta()))
+            nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        return nombres;
+    }
+
+    PlataformaFalsa plataforma;
+    CarpetaTemporal carpeta;
+    TPermuta hoja;
+    std::vector<Falla> fallas;
+};
+
+TEST_F(GrabaHojaTest, TheWriteHappensOnceTheCallerReturnsToTheEventLoop)
+{
+    ASSERT_TRUE(Graba(carpeta / "a.dat"));
+    // Nothing is written while the caller keeps the user-interface thread.
+    EXPECT_FALSE(Existe(carpeta / "a.dat"));
+    ASSERT_TRUE(EsperaHasta([&] { return Existe(carpeta / "a.dat"); }));
+    EXPECT_EQ(LeeCifrado(carpeta / "a.dat"), hoja.LineasHoja());
+}
+
+TEST_F(GrabaHojaTest, ThreeSavesInARowGiveThreeIdenticalFiles)
+{
+    for (const char* n : {"1.dat", "2.dat", "3.dat"})
+        ASSERT_TRUE(Graba(carpeta / n));
+    ASSERT_TRUE(EsperaHasta([&] { return Existe(carpeta / "3.dat") && TGrabaThread::Vivos() == 0; }));
+    const std::string bytes = LeeBytes(carpeta / "1.dat");
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(LeeBytes(carpeta / "2.dat"), bytes);
+    EXPECT_EQ(LeeBytes(carpeta / "3.dat"), bytes);
+    EXPECT_EQ(Archivos(), (std::vector<std::string>{"1.dat", "2.dat", "3.dat"}));
+}
+
+TEST_F(GrabaHojaTest, AnAnswerRecordedAfterTheCallIsNotInThatFile)
+{
+    ASSERT_TRUE(Graba(carpeta / "antes.dat"));
+    hoja.AsignaRespuesta(1, 4);
+    ASSERT_TRUE(Graba(carpeta / "despues.dat"));
+    ASSERT_TRUE(EsperaHasta([] { return TGrabaThread::Vivos() == 0; }));
+    // Position 1's answer is line 4 + 7 with five options.
+    EXPECT_EQ(LeeCifrado(carpeta / "antes.dat")[11], "0");
+    EXPECT_EQ(LeeCifrado(carpeta / "despues.dat")[11], "4");
+}
+
+TEST_F(GrabaHojaTest, SavesToOneFileLandInTheOrderTheyWereMade)
+{
+    for (int r = 1; r <= 5; ++r) {
+        hoja.AsignaRespuesta(1, r);
+        ASSERT_TRUE(Graba(carpeta / "h.dat"));
+    }
+    ASSERT_TRUE(EsperaHasta([] { return TGrabaThread::Vivos() == 0; }));
+    EXPECT_EQ(LeeCifrado(carpeta / "h.dat")[11], "5");
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"h.dat"});
+}
+
+TEST_F(GrabaHojaTest, ASaveToAMissingFolderIsReportedAndLeavesNoThread)
+{
+    const std::string ruta = carpeta / "no-hay/4711.dat";
+    ASSERT_TRUE(Graba(ruta));
+    ASSERT_TRUE(EsperaHasta([&] { return !fallas.empty() && TGrabaThread::Vivos() == 0; }));
+    ASSERT_EQ(fallas.size(), 1u);
+    EXPECT_EQ(fallas[0].archivo, ruta);
+    EXPECT_NE(fallas[0].error.find("No such file"), std::string::npos) << fallas[0].error;
+    EXPECT_FALSE(Existe(carpeta / "no-hay"));
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    // The sheet in memory is untouched, so the next save writes it.
+    ASSERT_TRUE(Graba(carpeta / "4711.dat"));
+    ASSERT_TRUE(EsperaHasta([&] { return Existe(carpeta / "4711.dat"); }));
+    EXPECT_EQ(fallas.size(), 1u);
+}
+
+// Files may not grow past a few bytes while it lives: every write of a
+// bigger file fails with EFBIG, as on a full disk.
+class LimiteDeArchivo {
+public:
+    explicit LimiteDeArchivo(rlim_t bytes)
+    {
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        rlimit nuevo = antes_;
+        nuevo.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &nuevo);
+    }
+    ~LimiteDeArchivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+
+private:
+    rlimit antes_{};
+    void (*senal_)(int);
+};
+
+TEST_F(GrabaHojaTest, AFailedSaveLeavesTheEarlierSheetByteForByte)
+{
+    const std::string ruta = carpeta / "4711.dat";
+    ASSERT_TRUE(Graba(ruta));
+    ASSERT_TRUE(EsperaHasta([&] { return Existe(ruta); }));
+    const std::string antes = LeeBytes(ruta);
+    ASSERT_GT(antes.size(), 200u);
+
+    hoja.AsignaRespuesta(1, 2);
+    {
+        LimiteDeArchivo limite(100);
+        ASSERT_TRUE(Graba(ruta));
+        ASSERT_TRUE(EsperaHasta([&] { return !fallas.empty(); }));
+    }
+    EXPECT_EQ(fallas[0].archivo, ruta);
+    EXPECT_EQ(LeeBytes(ruta), antes);
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"4711.dat"});
+}
+
+TEST_F(GrabaHojaTest, ASheetDestroyedWithSavesPendingWritesThemFirst)
+{
+    {
+        TPermuta corta;
+        corta.SetLlave(LlavePrueba);
+        corta.SetReactivos(3);
+        ASSERT_TRUE(corta.GeneraPermuta());
+        corta.AsignaRespuesta(2, 3);
+        ASSERT_TRUE(corta.GrabaHoja(carpeta / "a.dat", "1", "1", "0", ""));
+        ASSERT_TRUE(corta.GrabaHoja(carpeta / "b.dat", "1", "1", "0", ""));
+    }
+    EXPECT_EQ(LeeCifrado(carpeta / "a.dat")[4 + 9 + 7], "3");
+    EXPECT_TRUE(Existe(carpeta / "b.dat"));
+}
+
+}
