@@ -26,23 +26,21 @@ std::string TextoDeFallo(const std::exception& e)
 
 }
 
-TLineas TFichas::LeeLineas(const std::string& archivo) const
+void TFichas::LeeLineas(const std::string& archivo)
 {
-    TLineas lineas;
     if (Encriptado)
-        DecryptFromFile(archivo, Llave, lineas);
+        DecryptFromFile(archivo, Llave, lineas_);
     else
-        SplitLines(ReadWholeFile(archivo), lineas);
-    return lineas;
+        SplitLines(ReadWholeFile(archivo), lineas_);
 }
 
 bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
 {
     if (!ExisteArchivo(archivo))
         return false;
-    const TLineas lineas = LeeLineas(archivo);
+    LeeLineas(archivo);
     const char d = Delim();
-    for (const auto& linea : lineas) {
+    for (const auto& linea : lineas_) {
         const auto p = linea.find(d);
         // A line without a delimiter has an empty key and never matches.
         if (p != std::string::npos && p == ficha.size() && linea.compare(0, p, ficha) == 0)
@@ -56,15 +54,16 @@ bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
     if (!registro_.Separa(linea, Delim()))
         return false;
     try {
-        TLineas lineas;
         if (Encriptado || ExisteArchivo(archivo))
-            lineas = LeeLineas(archivo);
-        lineas.push_back(linea);
+            LeeLineas(archivo);
+        else
+            lineas_.clear();
+        lineas_.push_back(linea);
         if (Encriptado) {
-            EncryptToFile(archivo, Llave, lineas);
+            EncryptToFile(archivo, Llave, lineas_);
         } else {
             std::string texto;
-            for (const auto& l : lineas) {
+            for (const auto& l : lineas_) {
                 texto += l;
                 texto += "\r\n";
             }

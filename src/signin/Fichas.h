@@ -34,7 +34,11 @@ public:
 
 private:
     char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
-    TLineas LeeLineas(const std::string& archivo) const;
+    // Reads the file into lineas_.
+    void LeeLineas(const std::string& archivo);
 
     TMyStringData registro_;
+    // Kept between calls so that a search refills the same strings instead
+    // of allocating one per line of the file again.
+    TLineas lineas_;
 };

@@ -1,65 +1,25 @@
 // Start-up against installations made in a temporary folder: folders,
 // configuration settings, the configuration errors that end the program,
 // the first activation and the tutor text.
-#include "AplicacionPrueba.h"
+#include "InstalacionPrueba.h"
 
 #include "controls/TBtnCool.h"
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
-#include "datafiles/EncryptIt.h"
-#include "datafiles/Texto1252.h"
 #include "exam/UExamen.h"
 #include "signin/UEntrada.h"
 #include "signin/UOcupado.h"
-#include "support/PlataformaFalsa.h"
-#include "support/Temporal.h"
 
-#include "AjustesCompilados.h"
-
-#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-const std::string SelloBueno = std::string("SELLO=") + quentil::compilado::Sello;
-
-class Arranque : public ::testing::Test {
+class Arranque : public InstalacionPrueba {
 protected:
-    void SetUp() override
-    {
-        AplicacionDePrueba();
-        programa = tmp / "programa/";
-        std::filesystem::create_directories(programa + "Datos");
-        plataforma.carpetaPrograma = programa;
-        plataforma.carpetaDatosComunes = tmp / "comun";
-    }
-    void TearDown() override
-    {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-
-    // Writes the configuration from UTF-8 lines, enciphered as an
-    // installation holds it.
-    void Configuracion(const std::vector<std::string>& utf8, unsigned llave = quentil::compilado::LlaveConfiguracion)
-    {
-        TLineas lineas;
-        for (const auto& l : utf8)
-            lineas.push_back(W(l));
-        EncryptToFile(programa + "veldrix1.exf", llave, lineas);
-    }
-
     std::unique_ptr<TFEntrada> Crea() { return std::make_unique<TFEntrada>(); }
-
-    CarpetaTemporal tmp;
-    std::string programa;
-    PlataformaFalsa plataforma;
 };
 
 std::string Texto(QLabel* l) { return l->text().toStdString(); }
