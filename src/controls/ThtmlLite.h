@@ -9,6 +9,7 @@
 #include "datafiles/EncryptIt.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QTextBrowser>
 
 #include <string>
@@ -24,7 +25,7 @@ public:
     // The lines (Windows-1252), joined with line breaks, become the new
     // document, shown from its top. No lines: the previous document stays.
     void LoadFromLines(const TLineas& lineas);
-    // The same for one text.
+    // The same for one text; an empty text keeps the previous document.
     void LoadFromString(const std::string& texto);
     // The document text as last loaded (Windows-1252), before normalising.
     const std::string& Fuente() const { return fuente_; }
@@ -33,6 +34,8 @@ public:
     // read as their layouts say.
     void SetPalette(const QPalette&) {}
 
+    // Setting a property that changes how the text looks takes effect at
+    // once on the text already shown, and on every later load.
     QColor DefBackground() const { return defBackground_; }
     void SetDefBackground(const QColor& c);
     QColor DefFontColor() const { return defFontColor_; }
@@ -41,6 +44,7 @@ public:
     void SetDefFontName(const QString& n);
     QString DefPreFontName() const { return defPreFontName_; }
     void SetDefPreFontName(const QString& n);
+    // Base text size in points; FONT SIZE 1..7 are steps around it.
     int DefFontSize() const { return defFontSize_; }
     void SetDefFontSize(int puntos);
     bool NoSelect() const { return noSelect_; }
@@ -59,22 +63,36 @@ public:
     void SetDefVisitedLinkColor(const QColor& c);
     QColor DefOverLinkColor() const { return overLink_; }
     void SetDefOverLinkColor(const QColor& c);
+    // The pointer over the text (the viewport has its own).
+    void SetCursor(const QCursor& c);
 
     // One line up or down, as the line-up/line-down scroll message did.
     void LineaArriba();
     void LineaAbajo();
 
 signals:
+    // x, y: the pointer in the view's own coordinates.
     void OnMouseUp(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, int x, int y);
 
 protected:
+    bool event(QEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void Aplica();
+    void AplicaMargenes();
+    void AplicaBorde();
     void Muestra();
+    void Rehace();
+    void SigueEnlace(const QUrl& url);
+    void Soltado(QMouseEvent* e, QPoint p);
 
     std::string fuente_;
+    bool cargado_ = false;
+    bool desdeViewport_ = false;
     QColor defBackground_;
     QColor defFontColor_;
     QString defFontName_ = QStringLiteral("Arial");
@@ -91,5 +109,8 @@ private:
 };
 
 // The normalising pass, on its own so tests can look at it: HTML as the
-// installations write it in, HTML that QTextBrowser renders as meant out.
+// installations write it in, well-formed HTML that QTextBrowser renders as
+// meant out. FONT SIZE steps become point sizes around `basePuntos`; with
+// `imagenes` false, IMG tags are left out.
 QString NormalizaHtml(const QString& html);
+QString NormalizaHtml(const QString& html, int basePuntos, bool imagenes);
