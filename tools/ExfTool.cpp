@@ -138,10 +138,14 @@ std::string QueHayEn(std::string_view linea, std::size_t pos)
         if (valido && !Utf8ACp1252(trozo, convertido))
             return "character U+" + Hex(cp, 4) + " cannot be written in Windows-1252";
     }
+    // Show the lead byte and only the continuation bytes that follow it.
+    std::size_t n = 1;
+    while (n < trozo.size() && (static_cast<unsigned char>(trozo[n]) & 0xC0) == 0x80)
+        ++n;
     std::string bytes;
-    for (std::size_t k = 0; k < trozo.size(); ++k)
+    for (std::size_t k = 0; k < n; ++k)
         bytes += (k ? " " : "") + Hex(static_cast<unsigned char>(trozo[k]), 2);
-    return "bytes " + bytes + " are not valid UTF-8";
+    return "byte" + std::string(n > 1 ? "s " : " ") + bytes + (n > 1 ? " are" : " is") + " not valid UTF-8";
 }
 
 // UTF-8 plain text to Windows-1252 lines under the line rules of the data
@@ -305,6 +309,14 @@ std::string PlanoConCrLf(const TLineas& lineas)
     return bytes;
 }
 
+// An installation from its plain-text sources. The rule (also in the usage):
+// veldrix1.exf at the top is the configuration, under the configuration key;
+// veldrix2.exf at the top is the applicant file, plain with CR LF when the
+// configuration says so; every other name ending in .exf or .txx, in any
+// letter case and any subfolder, is a data file under the data-file key
+// PROTECCION/C_3; everything else is copied byte for byte. CMakeLists.txt and
+// hidden names are not part of an installation. Files already in DEST with
+// no source stay: exam sheets and backups may live there.
 int Construye(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
 {
     if (args.size() != 3)
