@@ -274,8 +274,10 @@ void WriteFileAtomically(const std::string& archivo, std::string_view bytes)
     // The rename is only durable once the folder itself is flushed. Should
     // that fail, the new content is in place but not known to be on the disk,
     // which the caller must hear about like any other failed write.
+    // A file system that cannot flush a folder at all says EINVAL; there the
+    // rename is as durable as it gets.
     Descriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
+    if (dir.get() < 0 || (::fsync(dir.get()) != 0 && errno != EINVAL))
         throw EArchivo(archivo, TextoDeError(errno));
 }
 
