@@ -268,21 +268,25 @@ private:
         Id id;
         QString nombre;
         QString apertura;
+        QString estilo;  // what a FONT sets, as CSS, for empty cells
     };
 
     struct Abierto {
-        Abierto(Id i, Clase c, QString n, QString a)
-            : id(i), clase(c), nombre(std::move(n)), apertura(std::move(a))
+        Abierto(Id i, Clase c, QString n, QString a, QString e = {})
+            : id(i), clase(c), nombre(std::move(n)), apertura(std::move(a)), estilo(std::move(e))
         {
         }
         Id id;
         Clase clase;
         QString nombre;
         QString apertura;
+        QString estilo;
         // Only for tables:
         bool fila = false;
         bool celda = false;
         bool celdaTh = false;
+        int columnas = 0;     // cells of the open row
+        int maxColumnas = 0;  // of the widest row so far
         QString atributosFila;                  // of the last <TR>, for the row it begins
         std::vector<Heredado> heredado;         // inline looks every cell opens again
         std::size_t heredadoPropio = 0;         // from here on, opened between cells
@@ -304,7 +308,8 @@ private:
     void InicioBloque(Id id, const QString& nombre, const QString& apertura);
     void InicioTabla(const QString& apertura);
 
-    QString Apertura(Id id, const QString& nombre, Atributos& atributos) const;
+    QString Apertura(Id id, const QString& nombre, Atributos& atributos, QString* estilo = nullptr) const;
+    QString EstiloCelda(const Abierto& tabla) const;
     void Empuja(Abierto&& a);
     void Saca();
     void CierraHasta(int indice, bool reabrir);
@@ -491,8 +496,14 @@ bool Normalizador::Etiqueta()
         i_ = n;
         return true;
     }
-    VaciaTexto();
     const InfoEtiqueta info = BuscaEtiqueta(nombre);
+    // Spaces at a cell's edge ("</CENTER> </TD>") would make Qt add an empty
+    // line to the cell; browsers drop them.
+    const bool deTabla = info.clase == Clase::Tabla || info.clase == Clase::Fila ||
+                         info.clase == Clase::Celda || info.clase == Clase::Seccion;
+    if (deTabla && !textoVisible_)
+        texto_.clear();
+    VaciaTexto();
     if (cierre)
         Fin(info, nombre);
     else
@@ -571,7 +582,7 @@ void Normalizador::VaciaTexto()
     textoVisible_ = false;
 }
 
-QString Normalizador::Apertura(Id id, const QString& nombre, Atributos& atributos) const
+QString Normalizador::Apertura(Id id, const QString& nombre, Atributos& atributos, QString* estiloFuente) const
 {
     QString estilo;
     for (auto it = atributos.begin(); it != atributos.end();) {
@@ -612,6 +623,15 @@ QString Normalizador::Apertura(Id id, const QString& nombre, Atributos& atributo
             }
         }
         ++it;
+    }
+    if (estiloFuente && id == kFont) {
+        *estiloFuente = estilo;
+        for (const Atributo& a : atributos)
+            if (a.nombre == QLatin1String("face") && a.conValor) {
+                QString familia = a.valor;
+                familia.remove(u'\'').remove(u'"').remove(u';').remove(u'\\');
+                *estiloFuente += QStringLiteral("font-family:'%1';").arg(familia);
+            }
     }
     if (!estilo.isEmpty()) {
         // A style written in the tag itself still wins over the size.
@@ -659,14 +679,12 @@ void Normalizador::Empuja(Abierto&& a)
 
 void Normalizador::Saca()
 {
-    Abierto& a = pila_.back();
-    if (a.clase == Clase::Tabla) {
-        if (a.celda)
-            out_ += a.celdaTh ? QLatin1String("</th>") : QLatin1String("</td>");
-        if (a.fila)
-            out_ += QLatin1String("</tr>");
+    if (pila_.back().clase == Clase::Tabla) {
+        CierraFila(int(pila_.size()) - 1);
         out_ += QLatin1String("</table>");
-    } else {
+    }
+    Abierto& a = pila_.back();
+    if (a.clase != Clase::Tabla) {
         out_ += QLatin1String("</");
         out_ += a.nombre;
         out_ += u'>';
@@ -685,7 +703,7 @@ void Normalizador::CierraHasta(int indice, bool reabrir)
     std::vector<Heredado> siguen;
     while (int(pila_.size()) > indice) {
         if (reabrir && int(pila_.size()) - 1 > indice && pila_.back().clase == Clase::Formato)
-            siguen.push_back({pila_.back().id, pila_.back().nombre, pila_.back().apertura});
+            siguen.push_back({pila_.back().id, pila_.back().nombre, pila_.back().apertura, pila_.back().estilo});
         Saca();
     }
     std::reverse(siguen.begin(), siguen.end());
@@ -698,7 +716,7 @@ void Normalizador::Reabre(const std::vector<Heredado>& lista)
         if (pila_.size() >= kProfundidad)
             return;
         out_ += h.apertura;
-        Empuja(Abierto(h.id, Clase::Formato, h.nombre, h.apertura));
+        Empuja(Abierto(h.id, Clase::Formato, h.nombre, h.apertura, h.estilo));
     }
 }
 
@@ -712,13 +730,34 @@ void Normalizador::CierraCelda(int t)
     pila_[t].celda = false;
 }
 
+// A row shorter than the ones before it gets its missing cells here rather
+// than from Qt, whose cells would take the view's base size and make the
+// row taller than its text.
 void Normalizador::CierraFila(int t)
 {
     CierraCelda(t);
-    if (pila_[t].fila) {
-        out_ += QLatin1String("</tr>");
-        pila_[t].fila = false;
+    Abierto& tabla = pila_[t];
+    if (!tabla.fila)
+        return;
+    const int faltan = std::min(tabla.maxColumnas, 64) - tabla.columnas;
+    if (faltan > 0) {
+        const QString estilo = EstiloCelda(tabla);
+        const QString celda = estilo.isEmpty() ? QStringLiteral("<td></td>")
+                                               : QStringLiteral("<td style=\"%1\"></td>").arg(estilo);
+        for (int k = 0; k < faltan; ++k)
+            out_ += celda;
     }
+    out_ += QLatin1String("</tr>");
+    tabla.fila = false;
+    tabla.columnas = 0;
+}
+
+QString Normalizador::EstiloCelda(const Abierto& tabla) const
+{
+    QString estilo;
+    for (const Heredado& h : tabla.heredado)
+        estilo += h.estilo;
+    return estilo;
 }
 
 // Rows are opened only when a cell comes, so a <TR> that ends the last row
@@ -734,8 +773,20 @@ void Normalizador::AbreCelda(int t, bool th, const QString& apertura)
         out_ += u'>';
         tabla.atributosFila.clear();
         tabla.fila = true;
+        tabla.columnas = 0;
     }
-    out_ += apertura;
+    tabla.maxColumnas = std::max(tabla.maxColumnas, ++tabla.columnas);
+    // The look around the table also sizes a cell left empty.
+    const QString estilo = EstiloCelda(tabla);
+    if (estilo.isEmpty()) {
+        out_ += apertura;
+    } else {
+        const qsizetype k = apertura.indexOf(QLatin1String(" style=\""));
+        if (k >= 0)
+            out_ += apertura.left(k + 8) + estilo + apertura.mid(k + 8);
+        else
+            out_ += apertura.chopped(1) + QStringLiteral(" style=\"") + estilo + QStringLiteral("\">");
+    }
     tabla.celda = true;
     tabla.celdaTh = th;
     const std::vector<Heredado> heredado = tabla.heredado;
@@ -756,7 +807,7 @@ void Normalizador::InicioBloque(Id id, const QString& nombre, const QString& ape
         // left open); dropped when a cell comes instead.
         auto& pendientes = pila_[Limite()].bloquesPendientes;
         if (pendientes.size() < 16)
-            pendientes.push_back({id, nombre, apertura});
+            pendientes.push_back({id, nombre, apertura, {}});
         return;
     }
     CierraParrafo();
@@ -790,7 +841,7 @@ void Normalizador::InicioTabla(const QString& apertura)
     Abierto tabla(kTable, Clase::Tabla, QStringLiteral("table"), apertura);
     for (int k = Limite() + 1; k < int(pila_.size()); ++k)
         if (pila_[k].clase == Clase::Formato)
-            tabla.heredado.push_back({pila_[k].id, pila_[k].nombre, pila_[k].apertura});
+            tabla.heredado.push_back({pila_[k].id, pila_[k].nombre, pila_[k].apertura, pila_[k].estilo});
     tabla.heredadoPropio = tabla.heredado.size();
     out_ += apertura;
     Empuja(std::move(tabla));
@@ -800,18 +851,19 @@ void Normalizador::Inicio(const InfoEtiqueta& info, const QString& nombre, Atrib
 {
     switch (info.clase) {
     case Clase::Formato: {
-        const QString apertura = Apertura(info.id, nombre, atributos);
+        QString estilo;
+        const QString apertura = Apertura(info.id, nombre, atributos, &estilo);
         if (NivelDeTabla()) {
             // Between cells: it dresses the cells that follow.
             auto& heredado = pila_[Limite()].heredado;
             if (heredado.size() < kProfundidad / 4)
-                heredado.push_back({info.id, nombre, apertura});
+                heredado.push_back({info.id, nombre, apertura, estilo});
             return;
         }
         if (pila_.size() >= kProfundidad)
             return;
         out_ += apertura;
-        Empuja(Abierto(info.id, Clase::Formato, nombre, apertura));
+        Empuja(Abierto(info.id, Clase::Formato, nombre, apertura, estilo));
         return;
     }
     case Clase::Bloque:

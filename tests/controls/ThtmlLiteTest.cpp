@@ -173,6 +173,10 @@ TEST_F(VistaHtml, InformeDeResultadosDaSusDosTablas)
     EXPECT_DOUBLE_EQ(FormatoDe(vista.document(), "Lectura").font().pointSizeF(), 8.0);
     EXPECT_EQ(FormatoDe(vista.document(), "Lectura").font().families().value(0), "ARIAL");
     EXPECT_DOUBLE_EQ(FormatoDe(vista.document(), "540.00").font().pointSizeF(), 8.0);
+    // Cells left empty, and those a short row lacks, take that size too, so
+    // such a row is no taller than the others.
+    EXPECT_DOUBLE_EQ(secciones->cellAt(1, 3).firstCursorPosition().charFormat().font().pointSizeF(), 8.0);
+    EXPECT_DOUBLE_EQ(puntuacion->cellAt(0, 1).firstCursorPosition().charFormat().font().pointSizeF(), 8.0);
 }
 
 struct CasoFilas {
