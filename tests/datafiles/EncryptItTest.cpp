@@ -248,9 +248,6 @@ TEST(Cifra, NewFileGetsTheModeOfAPlainCreate)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-}
-
-namespace {
 
 // Deciphering takes the bytes two at a time; every length, odd or even, and
 // every place of a line break must come out as the one-byte step gives it.

@@ -372,4 +372,16 @@ TEST_F(Construccion, DestinationInsideTheSourcesIsNotReadAgain)
     EXPECT_EQ(lineas, TLineas{"1,perm1.exf,R1"});
 }
 
+
+TEST_F(Construccion, DestinationThatIsAFileIsAnError)
+{
+    const std::string archivo = base_ / "ocupado";
+    EscribeBytes(archivo, "no soy carpeta");
+    Resultado r = Ejecuta({"build", src_.Ruta(), archivo});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(Renglones(r.errores), 1u) << r.errores;
+    EXPECT_NE(r.errores.find("cannot create the folder"), std::string::npos) << r.errores;
+    EXPECT_EQ(LeeBytes(archivo), "no soy carpeta");
+}
+
 }
