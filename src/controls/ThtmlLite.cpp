@@ -264,15 +264,21 @@ public:
 private:
     static constexpr std::size_t kProfundidad = 256;
 
+    // What a FONT sets, as CSS, so that an empty cell takes it too.
+    struct EstiloFuente {
+        QString tamano;
+        QString familia;
+    };
+
     struct Heredado {
         Id id;
         QString nombre;
         QString apertura;
-        QString estilo;  // what a FONT sets, as CSS, for empty cells
+        EstiloFuente estilo;
     };
 
     struct Abierto {
-        Abierto(Id i, Clase c, QString n, QString a, QString e = {})
+        Abierto(Id i, Clase c, QString n, QString a, EstiloFuente e = {})
             : id(i), clase(c), nombre(std::move(n)), apertura(std::move(a)), estilo(std::move(e))
         {
         }
@@ -280,7 +286,7 @@ private:
         Clase clase;
         QString nombre;
         QString apertura;
-        QString estilo;
+        EstiloFuente estilo;
         // Only for tables:
         bool fila = false;
         bool celda = false;
@@ -290,6 +296,8 @@ private:
         QString atributosFila;                  // of the last <TR>, for the row it begins
         std::vector<Heredado> heredado;         // inline looks every cell opens again
         std::size_t heredadoPropio = 0;         // from here on, opened between cells
+        QString estiloCelda;                    // what `heredado` gives an empty cell
+        bool estiloAlDia = false;
         std::vector<Heredado> bloquesPendientes;  // blocks met between cells
     };
 
@@ -308,8 +316,9 @@ private:
     void InicioBloque(Id id, const QString& nombre, const QString& apertura);
     void InicioTabla(const QString& apertura);
 
-    QString Apertura(Id id, const QString& nombre, Atributos& atributos, QString* estilo = nullptr) const;
-    QString EstiloCelda(const Abierto& tabla) const;
+    QString Apertura(Id id, const QString& nombre, Atributos& atributos, EstiloFuente* estilo = nullptr) const;
+    static void Hereda(Abierto& tabla, Heredado h);
+    static const QString& EstiloCelda(Abierto& tabla);
     void Empuja(Abierto&& a);
     void Saca();
     void CierraHasta(int indice, bool reabrir);
@@ -582,7 +591,7 @@ void Normalizador::VaciaTexto()
     textoVisible_ = false;
 }
 
-QString Normalizador::Apertura(Id id, const QString& nombre, Atributos& atributos, QString* estiloFuente) const
+QString Normalizador::Apertura(Id id, const QString& nombre, Atributos& atributos, EstiloFuente* estiloFuente) const
 {
     QString estilo;
     for (auto it = atributos.begin(); it != atributos.end();) {
@@ -625,12 +634,12 @@ QString Normalizador::Apertura(Id id, const QString& nombre, Atributos& atributo
         ++it;
     }
     if (estiloFuente && id == kFont) {
-        *estiloFuente = estilo;
+        estiloFuente->tamano = estilo;
         for (const Atributo& a : atributos)
             if (a.nombre == QLatin1String("face") && a.conValor) {
                 QString familia = a.valor;
                 familia.remove(u'\'').remove(u'"').remove(u';').remove(u'\\');
-                *estiloFuente += QStringLiteral("font-family:'%1';").arg(familia);
+                estiloFuente->familia = QStringLiteral("font-family:'%1';").arg(familia);
             }
     }
     if (!estilo.isEmpty()) {
@@ -741,7 +750,7 @@ void Normalizador::CierraFila(int t)
         return;
     const int faltan = std::min(tabla.maxColumnas, 64) - tabla.columnas;
     if (faltan > 0) {
-        const QString estilo = EstiloCelda(tabla);
+        const QString& estilo = EstiloCelda(tabla);
         const QString celda = estilo.isEmpty() ? QStringLiteral("<td></td>")
                                                : QStringLiteral("<td style=\"%1\"></td>").arg(estilo);
         for (int k = 0; k < faltan; ++k)
@@ -752,12 +761,44 @@ void Normalizador::CierraFila(int t)
     tabla.columnas = 0;
 }
 
-QString Normalizador::EstiloCelda(const Abierto& tabla) const
+const QString& Normalizador::EstiloCelda(Abierto& tabla)
 {
-    QString estilo;
-    for (const Heredado& h : tabla.heredado)
-        estilo += h.estilo;
-    return estilo;
+    if (!tabla.estiloAlDia) {
+        // The innermost FONT that sets each property wins.
+        QString tamano, familia;
+        for (auto it = tabla.heredado.rbegin(); it != tabla.heredado.rend(); ++it) {
+            if (tamano.isEmpty())
+                tamano = it->estilo.tamano;
+            if (familia.isEmpty())
+                familia = it->estilo.familia;
+        }
+        tabla.estiloCelda = tamano + familia;
+        tabla.estiloAlDia = true;
+    }
+    return tabla.estiloCelda;
+}
+
+// Adds a look for the cells of a table. The same tag opened twice looks
+// the same as once, so only its innermost copy is kept; texts that leave a
+// FONT open in every paragraph would otherwise make every cell reopen all of
+// them. At most 32 are kept, the innermost.
+void Normalizador::Hereda(Abierto& tabla, Heredado h)
+{
+    auto& v = tabla.heredado;
+    for (std::size_t k = 0; k < v.size(); ++k)
+        if (v[k].apertura == h.apertura) {
+            v.erase(v.begin() + qsizetype(k));
+            if (k < tabla.heredadoPropio)
+                --tabla.heredadoPropio;
+            break;
+        }
+    v.push_back(std::move(h));
+    if (v.size() > 32) {
+        v.erase(v.begin());
+        if (tabla.heredadoPropio > 0)
+            --tabla.heredadoPropio;
+    }
+    tabla.estiloAlDia = false;
 }
 
 // Rows are opened only when a cell comes, so a <TR> that ends the last row
@@ -841,7 +882,7 @@ void Normalizador::InicioTabla(const QString& apertura)
     Abierto tabla(kTable, Clase::Tabla, QStringLiteral("table"), apertura);
     for (int k = Limite() + 1; k < int(pila_.size()); ++k)
         if (pila_[k].clase == Clase::Formato)
-            tabla.heredado.push_back({pila_[k].id, pila_[k].nombre, pila_[k].apertura, pila_[k].estilo});
+            Hereda(tabla, {pila_[k].id, pila_[k].nombre, pila_[k].apertura, pila_[k].estilo});
     tabla.heredadoPropio = tabla.heredado.size();
     out_ += apertura;
     Empuja(std::move(tabla));
@@ -851,13 +892,11 @@ void Normalizador::Inicio(const InfoEtiqueta& info, const QString& nombre, Atrib
 {
     switch (info.clase) {
     case Clase::Formato: {
-        QString estilo;
+        EstiloFuente estilo;
         const QString apertura = Apertura(info.id, nombre, atributos, &estilo);
         if (NivelDeTabla()) {
             // Between cells: it dresses the cells that follow.
-            auto& heredado = pila_[Limite()].heredado;
-            if (heredado.size() < kProfundidad / 4)
-                heredado.push_back({info.id, nombre, apertura, estilo});
+            Hereda(pila_[Limite()], {info.id, nombre, apertura, estilo});
             return;
         }
         if (pila_.size() >= kProfundidad)
@@ -948,6 +987,7 @@ void Normalizador::Fin(const InfoEtiqueta& info, const QString& nombre)
             for (std::size_t k = tabla.heredado.size(); k > tabla.heredadoPropio; --k)
                 if (tabla.heredado[k - 1].id == info.id) {
                     tabla.heredado.erase(tabla.heredado.begin() + qsizetype(k - 1));
+                    tabla.estiloAlDia = false;
                     break;
                 }
         }

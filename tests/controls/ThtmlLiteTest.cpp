@@ -404,6 +404,17 @@ TEST(NormalizaHtml, TextoPatologicoQuedaAcotado)
     EXPECT_LT(normal.size(), 8 * html.size());
 }
 
+TEST(NormalizaHtml, FontsSinCerrarNoSeMultiplicanEnLasCeldas)
+{
+    // A FONT left open before every table, as the results report does.
+    QString html;
+    for (int i = 0; i < 2000; ++i)
+        html += "<FONT SIZE=\"-2\" NAME=\"ARIAL\"><TABLE BORDER><TD>a</TD><TD>b</TD><TR><TD>c</TABLE>";
+    const QString normal = NormalizaHtml(html);
+    EXPECT_TRUE(BienFormado(normal));
+    EXPECT_LT(normal.size(), 8 * html.size());
+}
+
 struct CasoEntidad {
     const char* nombre;
     std::string fuente;  // Windows-1252
