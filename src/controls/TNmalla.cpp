@@ -3,7 +3,6 @@
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,7 +15,6 @@ TNmalla::TNmalla(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     color_ = palette().color(QPalette::Active, QPalette::Button);
     fontColor_ = palette().color(QPalette::Active, QPalette::WindowText);
-    ascenso_ = QFontMetrics(font()).ascent();
     ReiniciaCeldas();
     CambiaTamano();
 }
@@ -120,6 +118,7 @@ void TNmalla::Redibuja()
     ocupado_ = true;
     if (!imagen_.isNull()) {
         QPainter p(&imagen_);
+        p.setFont(font());
         DibujaTodas(p);
     }
     ocupado_ = false;
@@ -132,6 +131,7 @@ void TNmalla::RedibujaCelda(int Numero)
     ocupado_ = true;
     if (!imagen_.isNull()) {
         QPainter p(&imagen_);
+        p.setFont(font());
         if (Numero <= noBotones_)
             DibujaCelda(p, Numero, ModoPropio(Numero));
         DibujaCelda(p, actual_, Vigente);
@@ -268,6 +268,7 @@ void TNmalla::paintEvent(QPaintEvent*)
         std::fill(visitas_.begin(), visitas_.end(), 0);
         if (!imagen_.isNull()) {
             QPainter p(&imagen_);
+            p.setFont(font());
             DibujaTodas(p);
         }
         seleccionada_ = 0;
@@ -284,7 +285,7 @@ void TNmalla::paintEvent(QPaintEvent*)
 void TNmalla::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange) {
-        ascenso_ = QFontMetrics(font()).ascent();
+        numeros_.clear();
         PideReconstruir();
     }
     QWidget::changeEvent(e);
@@ -352,6 +353,7 @@ void TNmalla::DibujaCelda(int n, TModo modo)
         return;
     {
         QPainter p(&imagen_);
+        p.setFont(font());
         DibujaCelda(p, n, modo);
     }
     Copia();
@@ -369,7 +371,6 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
         return;
     const QRect r = geometria_.Celda(n);
     const bool conValor = valores_[n] != 0;
-    p.setFont(font());
     QColor tinta = fontColor_;
 
     if (!tira_.Vacia()) {
@@ -407,9 +408,22 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
     if (n <= habilitados_ && marcas_[n] && n < 1000) {
         const int sangria = n < 10 ? 7 : (n < 100 ? 4 : 3);
         p.setPen(tinta);
-        p.drawText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5 + ascenso_),
-                   QString::number(n));
+        p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
     }
+}
+
+const QStaticText& TNmalla::Numero(int n)
+{
+    if (numeros_.size() <= static_cast<std::size_t>(n))
+        numeros_.resize(n + 1);
+    QStaticText& texto = numeros_[n];
+    if (texto.text().isEmpty()) {
+        texto.setTextFormat(Qt::PlainText);
+        texto.setPerformanceHint(QStaticText::AggressiveCaching);
+        texto.setText(QString::number(n));
+        texto.prepare(QTransform(), font());
+    }
+    return texto;
 }
 
 void TNmalla::Copia()

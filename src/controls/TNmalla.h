@@ -23,6 +23,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStaticText>
 #include <QWidget>
 
 #include <vector>
@@ -140,6 +141,7 @@ private:
     void DibujaCelda(int n, TModo modo);
     void DibujaCelda(QPainter& p, int n, TModo modo);
     void DibujaTodas(QPainter& p);
+    const QStaticText& Numero(int n);
     void Copia();
     void ReiniciaCeldas();
     void CambiaTamano();
@@ -164,7 +166,9 @@ private:
     std::vector<int> visitas_;
 
     QImage imagen_;
-    int ascenso_ = 0;  // of the font, to write a number from its top
+    // The numbers laid out once for the font in force: a whole grid writes
+    // a thousand of them.
+    std::vector<QStaticText> numeros_;
     bool reconstruir_ = true;
     // On during whole-grid draws, so that single cells are not copied one by
     // one; on from creation until the first whole-grid draw, and the mouse
