@@ -530,6 +530,47 @@ TEST_F(VistaHtml, ColoresYBarrasPuestosAntesDeRecargarValenParaEsaCarga)
     EXPECT_EQ(vista.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+TEST_F(VistaHtml, DeshabilitadaMuestraSusColores)
+{
+    // The option views are disabled and still show white on their colour.
+    const QColor fondo(0x51, 0x60, 0x73);
+    vista.SetDefBackground(fondo);
+    vista.SetDefFontColor(Qt::white);
+    vista.setEnabled(false);
+    Muestra(200, 60);
+    vista.LoadFromString("<FONT SIZE=5>HHHH</FONT>");
+    QCoreApplication::processEvents();
+    const QImage foto = vista.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QColor(foto.pixel(2, 2)), fondo);
+    bool tintaBlanca = false;
+    for (int y = 0; y < foto.height() && !tintaBlanca; ++y)
+        for (int x = 0; x < foto.width() && !tintaBlanca; ++x)
+            tintaBlanca = QColor(foto.pixel(x, y)) == QColor(Qt::white);
+    EXPECT_TRUE(tintaBlanca);
+}
+
+TEST_F(VistaHtml, BordeSoloConElFoco)
+{
+    const QColor fondo(0x21, 0x21, 0x29);
+    vista.SetDefBackground(fondo);
+    vista.SetDefFontColor(Qt::white);
+    vista.SetBorderStyle(ThtmlLite::htFocused);
+    Muestra(120, 40);
+    vista.LoadFromString("x");
+    auto borde = [&] { return QColor(vista.grab().toImage().pixel(0, 20)); };
+
+    QApplication::setActiveWindow(&vista);
+    vista.setFocus();
+    for (int i = 0; i < 100 && !vista.hasFocus(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(vista.hasFocus());
+    EXPECT_EQ(borde(), QColor(Qt::white));
+
+    vista.clearFocus();
+    ASSERT_FALSE(vista.hasFocus());
+    EXPECT_EQ(borde(), fondo);
+}
+
 TEST_F(VistaHtml, PropiedadesPuestasDespuesDeCargarRehacenElTexto)
 {
     vista.LoadFromString("<IMG SRC=\"no-existe.png\"><FONT SIZE=3>grande</FONT> normal");
