@@ -1,0 +1,191 @@
+#include "controls/CargaJpeg.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csetjmp>
+#include <cstdio>
+#include <mutex>
+
+#include <jpeglib.h>
+
+// Outside any namespace, as the resource initialiser wants it. Calling it
+// is also what makes the linker keep the embedded pictures of the static
+// controls library in every program that loads one.
+static void RegistraRecursosArte()
+{
+    Q_INIT_RESOURCE(arte);
+}
+
+namespace {
+
+void AseguraRecursos()
+{
+    static std::once_flag hecho;
+    std::call_once(hecho, RegistraRecursosArte);
+}
+
+// libjpeg reports a fatal error by calling error_exit, which by default
+// ends the process; ours jumps back to the decoder instead. Warnings
+// (damaged or truncated data that libjpeg would paint grey) are counted
+// so that such a picture counts as not decoded.
+struct GestorErrores {
+    jpeg_error_mgr base;
+    std::jmp_buf salto;
+    char mensaje[JMSG_LENGTH_MAX];
+};
+
+void SalidaError(j_common_ptr info)
+{
+    auto* gestor = reinterpret_cast<GestorErrores*>(info->err);
+    (*info->err->format_message)(info, gestor->mensaje);
+    std::longjmp(gestor->salto, 1);
+}
+
+void Aviso(j_common_ptr info, int nivel)
+{
+    if (nivel < 0) {
+        auto* gestor = reinterpret_cast<GestorErrores*>(info->err);
+        if (gestor->base.num_warnings++ == 0)
+            (*info->err->format_message)(info, gestor->mensaje);
+    }
+}
+
+// The largest picture we agree to decode: far beyond any window, small
+// enough that a forged header cannot make us allocate gigabytes.
+constexpr JDIMENSION LadoMaximo = 8192;
+
+// Everything that lives across setjmp is kept here, outside the function
+// that calls it, so no local is left indeterminate by the jump.
+struct Decodificacion {
+    jpeg_decompress_struct info{};
+    GestorErrores errores{};
+    QImage imagen;
+    QString error;
+};
+
+bool Decodifica(Decodificacion& d, const QByteArray& datos)
+{
+    d.info.err = jpeg_std_error(&d.errores.base);
+    d.errores.base.error_exit = SalidaError;
+    d.errores.base.emit_message = Aviso;
+    d.errores.mensaje[0] = '\0';
+    if (setjmp(d.errores.salto)) {
+        d.error = QString::fromLocal8Bit(d.errores.mensaje);
+        jpeg_destroy_decompress(&d.info);
+        return false;
+    }
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(datos.constData()),
+                 static_cast<unsigned long>(datos.size()));
+    jpeg_read_header(&d.info, TRUE);
+    if (d.info.image_width > LadoMaximo || d.info.image_height > LadoMaximo) {
+        d.error = QStringLiteral("imagen demasiado grande");
+        jpeg_destroy_decompress(&d.info);
+        return false;
+    }
+    const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+    d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&d.info);
+    d.imagen = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_RGB32);
+    if (d.imagen.isNull()) {
+        d.error = QStringLiteral("sin memoria para la imagen");
+        jpeg_destroy_decompress(&d.info);
+        return false;
+    }
+    QByteArray fila(int(d.info.output_width * d.info.output_components), '\0');
+    while (d.info.output_scanline < d.info.output_height) {
+        const int y = int(d.info.output_scanline);
+        JSAMPROW renglon = reinterpret_cast<JSAMPROW>(fila.data());
+        jpeg_read_scanlines(&d.info, &renglon, 1);
+        auto* destino = reinterpret_cast<QRgb*>(d.imagen.scanLine(y));
+        const auto* p = reinterpret_cast<const unsigned char*>(fila.constData());
+        for (JDIMENSION x = 0; x < d.info.output_width; ++x) {
+            if (cmyk) {
+                // Adobe writes CMYK inverted; the usual reading of such files.
+                const int k = p[3];
+                destino[x] = qRgb(p[0] * k / 255, p[1] * k / 255, p[2] * k / 255);
+                p += 4;
+            } else {
+                destino[x] = qRgb(p[0], p[1], p[2]);
+                p += 3;
+            }
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    jpeg_destroy_decompress(&d.info);
+    if (d.errores.base.num_warnings > 0) {
+        d.error = QString::fromLocal8Bit(d.errores.mensaje);
+        return false;
+    }
+    return true;
+}
+
+QString RutaRecurso(const QString& nombre)
+{
+    return nombre.contains(QLatin1String("_JPG")) ? QStringLiteral(":/JPEG/") + nombre
+                                                  : QStringLiteral(":/BMP/") + nombre;
+}
+
+}  // namespace
+
+bool DecodificaJpeg(const QByteArray& datos, QImage& destino, QString* error)
+{
+    Decodificacion d;
+    if (!Decodifica(d, datos)) {
+        if (error)
+            *error = d.error;
+        return false;
+    }
+    destino = std::move(d.imagen);
+    return true;
+}
+
+bool CargaImagen(const QString& nombreRecurso, QImage& destino)
+{
+    AseguraRecursos();
+    if (nombreRecurso.isEmpty())
+        return false;
+    QFile recurso(RutaRecurso(nombreRecurso));
+    if (!recurso.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray datos = recurso.readAll();
+    if (nombreRecurso.contains(QLatin1String("_JPG")))
+        return DecodificaJpeg(datos, destino);
+    QImage imagen;
+    if (!imagen.loadFromData(datos))
+        return false;
+    destino = std::move(imagen);
+    return true;
+}
+
+bool CargaArchivoImagen(const QString& ruta, QImage& destino)
+{
+    const QString extension = QFileInfo(ruta).suffix().toUpper();
+    if (extension == QLatin1String("JPG") || extension == QLatin1String("JPEG")) {
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            return false;
+        return DecodificaJpeg(archivo.readAll(), destino);
+    }
+    if (extension == QLatin1String("BMP")) {
+        QImage imagen;
+        if (!imagen.load(ruta, "BMP"))
+            return false;
+        destino = std::move(imagen);
+        return true;
+    }
+    return false;
+}
+
+QImage Arte(const char* nombre)
+{
+    QImage imagen;
+    CargaImagen(QString::fromLatin1(nombre), imagen);
+    return imagen;
+}
+
+QIcon IconoPrograma()
+{
+    return QIcon(QPixmap::fromImage(Arte(arte::Icono)));
+}

@@ -1,0 +1,48 @@
+// The pictures the program carries and the pictures an item names as files.
+//
+// JPEG pictures are decoded with libjpeg; a damaged one fails cleanly (a
+// false result, the destination untouched) instead of ending the program,
+// which is libjpeg's own default. The carried pictures are Qt resources:
+// JPEG ones under ":/JPEG/<name>", the window skins, strips and icon under
+// ":/BMP/<name>".
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+// Decodes JPEG bytes into an RGB32 picture. On failure `destino` is left as
+// it was and `error`, when given, says why.
+bool DecodificaJpeg(const QByteArray& datos, QImage& destino, QString* error = nullptr);
+
+// Fills `destino` from the carried picture of that exact name. A name with
+// "_JPG" is a JPEG picture decoded through libjpeg ("IM3_JPG",
+// "INTERFAZ_CLASICA_JPG"); any other name is one of the window pictures
+// ("PIEL_ENTRADA"). When there is no such picture, or it cannot be
+// decoded, `destino` is left as it was and the answer is false; no message.
+bool CargaImagen(const QString& nombreRecurso, QImage& destino);
+
+// Loads a picture file an item names: JPEG (".jpg", ".jpeg") through
+// libjpeg, BMP (".bmp") through Qt, chosen by the extension in any case.
+// Any other extension, a missing or a damaged file: false, `destino` as
+// it was.
+bool CargaArchivoImagen(const QString& ruta, QImage& destino);
+
+// The window pictures by name; an empty picture when there is none.
+QImage Arte(const char* nombre);
+
+namespace arte {
+// Names of the carried window pictures, for Arte() and CargaImagen().
+inline constexpr const char* PielEntrada = "PIEL_ENTRADA";          // sign-in skin, 640 x 480
+inline constexpr const char* PielSalir = "PIEL_SALIR";              // exit skin, 279 x 92
+inline constexpr const char* MarcoResultados = "MARCO_RESULTADOS";  // results frame, 540 x 460
+inline constexpr const char* TiraBoton = "TIRA_BOTON";              // round button strip, 210 x 42
+inline constexpr const char* TiraMalla = "TIRA_MALLA";              // grid strip, 125 x 20
+inline constexpr const char* Icono = "ICONO";                       // program icon, 32 x 32
+inline constexpr const char* FondoClasico = "INTERFAZ_CLASICA_JPG"; // exam backgrounds, 640 x 480
+inline constexpr const char* FondoAncho = "INTERFAZ_ANCHA_JPG";
+}  // namespace arte
+
+// The program's icon, for QApplication::setWindowIcon.
+QIcon IconoPrograma();
