@@ -41,8 +41,8 @@ void TNmalla::SetNoBotones(int v)
 
 void TNmalla::SetHabilitados(int v)
 {
-    // The text names the widest range whatever NoBotones is: it is what the
-    // applicant's supervisor has always been shown.
+    // One text for every refusal: it names the widest range, whatever
+    // NoBotones is at the time.
     if (v < 1 || v > noBotones_) {
         ShowMessage(W("Sólo se permiten valores entre 1 y 1000"));
         return;

@@ -2,6 +2,8 @@
 // test program, and looking at a control's pixels as a person would see them.
 #pragma once
 
+#include "AplicacionPrueba.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -10,20 +12,10 @@
 
 #include <cstdlib>
 
-// The test program holds one QApplication whichever test file asks first.
+// The one application object of the test program.
 inline QApplication& AplicacionControles()
 {
-    if (auto* existente = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existente;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "test_controls";
-    static char* argv[] = {nombre, nullptr};
-    // Never destroyed: Qt's own statics go away at exit in an order we do
-    // not control.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return *AplicacionDePrueba();
 }
 
 // The control rendered as it would show (its paintEvent, fonts included).

@@ -326,6 +326,8 @@ struct ModoCelda {
 
 const ModoCelda modos[] = {
     {"RaisedWithoutValue", [](TNmalla& m) { m.Redibuja(); }, 3, 0, true},
+    {"RebuildHighlightsNoCell", [](TNmalla&) {}, 1, 0, true},
+    {"RedibujaDoesNotHighlightActual", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); m.Redibuja(); }, 6, 0, true},
     {"RaisedWithValue", [](TNmalla& m) { m.PonValor(3, 2); m.Redibuja(); }, 3, 3, true},
     {"ValueTenCountsAsAValue", [](TNmalla& m) { m.PonValor(3, 10); m.Redibuja(); }, 3, 3, true},
     {"DisabledCellSunkenWithoutNumber", [](TNmalla& m) { m.Redibuja(); }, 25, 1, false},
