@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -1069,6 +1071,8 @@ ThtmlLite::ThtmlLite(QWidget* parent) : QTextBrowser(parent)
     // Links inside the text move within it; nothing else is opened.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &ThtmlLite::SigueEnlace);
+    connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this, &ThtmlLite::ResaltaEnlace);
+    document()->setUndoRedoEnabled(false);
     defBackground_ = palette().color(QPalette::Button);
     defFontColor_ = palette().color(QPalette::ButtonText);
     Aplica();
@@ -1102,6 +1106,7 @@ void ThtmlLite::LoadFromString(const std::string& texto)
 
 void ThtmlLite::Muestra()
 {
+    resaltados_.clear();
     setHtml(NormalizaHtml(AQString(fuente_), defFontSize_, viewImages_));
     AplicaMargenes();
     verticalScrollBar()->setValue(0);
@@ -1116,6 +1121,7 @@ void ThtmlLite::Rehace()
         return;
     const int v = verticalScrollBar()->value();
     const int h = horizontalScrollBar()->value();
+    resaltados_.clear();
     setHtml(NormalizaHtml(AQString(fuente_), defFontSize_, viewImages_));
     AplicaMargenes();
     verticalScrollBar()->setValue(v);
@@ -1301,6 +1307,39 @@ void ThtmlLite::SigueEnlace(const QUrl& url)
     // with an empty base reference has no other place to go to.
     if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment())
         scrollToAnchor(url.fragment());
+}
+
+void ThtmlLite::ResaltaEnlace(const QUrl& url)
+{
+    QuitaResalte();
+    if (url.isEmpty() || !overLink_.isValid())
+        return;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat formato = f.charFormat();
+            if (formato.isAnchor() && QUrl(formato.anchorHref()) == url)
+                resaltados_.push_back({f.position(), f.length(), formato});
+        }
+    QTextCharFormat color;
+    color.setForeground(overLink_);
+    for (const Resalte& r : resaltados_) {
+        QTextCursor c(document());
+        c.setPosition(r.inicio);
+        c.setPosition(r.inicio + r.largo, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(color);
+    }
+}
+
+void ThtmlLite::QuitaResalte()
+{
+    for (const Resalte& r : resaltados_) {
+        QTextCursor c(document());
+        c.setPosition(r.inicio);
+        c.setPosition(r.inicio + r.largo, QTextCursor::KeepAnchor);
+        c.setCharFormat(r.formato);
+    }
+    resaltados_.clear();
 }
 
 bool ThtmlLite::viewportEvent(QEvent* e)

@@ -12,7 +12,10 @@
 #include <QCursor>
 #include <QTextBrowser>
 
+#include <QTextCharFormat>
+
 #include <string>
+#include <vector>
 
 class ThtmlLite : public QTextBrowser {
     Q_OBJECT
@@ -61,6 +64,7 @@ public:
     void SetBorderStyle(TBorderStyle b);
     QColor DefVisitedLinkColor() const { return visitedLink_; }
     void SetDefVisitedLinkColor(const QColor& c);
+    // The colour of a link while the pointer is over it.
     QColor DefOverLinkColor() const { return overLink_; }
     void SetDefOverLinkColor(const QColor& c);
     // The pointer over the text (the viewport has its own).
@@ -88,6 +92,8 @@ private:
     void Muestra();
     void Rehace();
     void SigueEnlace(const QUrl& url);
+    void ResaltaEnlace(const QUrl& url);
+    void QuitaResalte();
     void Soltado(QMouseEvent* e, QPoint p);
 
     std::string fuente_;
@@ -106,6 +112,12 @@ private:
     TBorderStyle borderStyle_ = htNone;
     QColor visitedLink_;
     QColor overLink_;
+    struct Resalte {
+        int inicio;
+        int largo;
+        QTextCharFormat formato;
+    };
+    std::vector<Resalte> resaltados_;  // the link under the pointer, as it was
 };
 
 // The normalising pass, on its own so tests can look at it: HTML as the

@@ -635,6 +635,45 @@ TEST_F(VistaHtml, NoSelectImpideSeleccionarConElRaton)
     EXPECT_FALSE(vista.textCursor().hasSelection());
 }
 
+TEST_F(VistaHtml, EnlaceBajoElPunteroCambiaDeColor)
+{
+    vista.SetDefOverLinkColor(QColor("lime"));
+    Muestra(300, 100);
+    vista.LoadFromString("texto <A HREF=\"#fin\">enlace</A> texto<P><A NAME=\"fin\">fin</A>");
+    const QColor antes = FormatoDe(vista.document(), "enlace").foreground().color();
+    QTextCursor c(vista.document());
+    c.setPosition(int(vista.document()->toRawText().indexOf("enlace")) + 2);
+    auto mueve = [&](QPoint p) {
+        QMouseEvent m(QEvent::MouseMove, p, vista.viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(vista.viewport(), &m);
+    };
+    mueve(vista.cursorRect(c).center());
+    EXPECT_EQ(FormatoDe(vista.document(), "enlace").foreground().color(), QColor("lime"));
+    EXPECT_TRUE(FormatoDe(vista.document(), "enlace").isAnchor());
+
+    mueve(QPoint(290, 90));
+    EXPECT_EQ(FormatoDe(vista.document(), "enlace").foreground().color(), antes);
+    EXPECT_EQ(Texto(), QString("texto enlace texto") + QChar::ParagraphSeparator + "fin");
+}
+
+TEST_F(VistaHtml, EnlaceInternoLlevaASuMarca)
+{
+    Muestra(300, 100);
+    std::string texto = "<A HREF=\"#fin\">ir al final</A>";
+    for (int i = 0; i < 60; ++i)
+        texto += "<P>relleno</P>";
+    texto += "<P><A NAME=\"fin\">fin</A></P>";
+    vista.LoadFromString(texto);
+    QTextCursor c(vista.document());
+    c.setPosition(3);
+    const QPoint enlace = vista.cursorRect(c).center();
+    QTest::mousePress(vista.viewport(), Qt::LeftButton, {}, enlace);
+    QTest::mouseRelease(vista.viewport(), Qt::LeftButton, {}, enlace);
+    EXPECT_GT(vista.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(vista.Fuente(), texto);  // nothing else was loaded
+}
+
 TEST_F(VistaHtml, OnMouseUpAlSoltarSobreLaVista)
 {
     vista.SetBorderStyle(ThtmlLite::htFocused);  // a frame: viewport and view differ
