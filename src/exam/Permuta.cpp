@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -20,23 +21,52 @@ namespace {
 bool ExisteArchivo(const std::string& ruta)
 {
     std::error_code ec;
-    return !ruta.empty() && std::filesystem::exists(ruta, ec) && !std::filesystem::is_directory(ruta, ec);
+    const auto estado = std::filesystem::status(ruta, ec);
+    return !ruta.empty() && std::filesystem::exists(estado) && !std::filesystem::is_directory(estado);
 }
 
 // A whole line as a decimal int32: optional leading blanks and sign, digits,
-// nothing after them.
-bool Entero(const std::string& texto, int& valor)
+// nothing after them. Sheets hold some 9,000 such lines, so this is a plain
+// loop rather than a general conversion.
+inline bool Entero(const std::string& texto, int& valor)
 {
     const char* p = texto.data();
-    const char* fin = p + texto.size();
+    const char* const fin = p + texto.size();
     while (p < fin && *p == ' ')
         ++p;
-    if (p < fin && *p == '+')
+    bool negativo = false;
+    if (p < fin && (*p == '+' || *p == '-')) {
+        negativo = *p == '-';
         ++p;
-    if (p == fin)
+    }
+    if (p == fin || fin - p > 10)
         return false;
-    auto [resto, error] = std::from_chars(p, fin, valor);
-    return error == std::errc() && resto == fin;
+    long long v = 0;
+    for (; p < fin; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    if (negativo)
+        v = -v;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    valor = static_cast<int>(v);
+    return true;
+}
+
+// Version texts are one or two characters; a plain loop beats a call to
+// memcmp for each of the 999 positions of a sheet.
+inline bool MismoTexto(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 int EnteroOFalla(const std::string& texto)
@@ -47,8 +77,23 @@ int EnteroOFalla(const std::string& texto)
     return v;
 }
 
+// Nearly every number of a sheet is below 1000; giving those their exact
+// length lets the copy into the new line compile to a plain move.
 inline void AgregaNumero(TLineas& lineas, int valor)
 {
+    if (valor >= 0 && valor < 1000) {
+        const auto d = [](int x) { return static_cast<char>('0' + x); };
+        if (valor < 10) {
+            lineas.emplace_back(1, d(valor));
+        } else if (valor < 100) {
+            const char b[2] = {d(valor / 10), d(valor % 10)};
+            lineas.emplace_back(b, 2);
+        } else {
+            const char b[3] = {d(valor / 100), d(valor / 10 % 10), d(valor % 10)};
+            lineas.emplace_back(b, 3);
+        }
+        return;
+    }
     char buf[16];
     auto [fin, error] = std::to_chars(buf, buf + sizeof buf, valor);
     (void)error;
@@ -141,7 +186,7 @@ bool TPermuta::LeeHoja(const std::string& archivo)
 
     bool leida = false;
     try {
-        TLineas lineas;
+        TLineas& lineas = trabajo_;
         DecryptFromFile(archivo, llave_, lineas);
         leida = [&] {
             if (lineas.size() < 4 || lineas[0] != Cabecera)
@@ -162,7 +207,8 @@ bool TPermuta::LeeHoja(const std::string& archivo)
                 // The version is taken as written, so that loading the items
                 // asks for exactly the files this sheet was drawn with.
                 const std::string& version = lineas[i - 1];
-                if (std::find(versiones_.begin(), versiones_.end(), version) == versiones_.end())
+                if (std::none_of(versiones_.begin(), versiones_.end(),
+                                 [&version](const std::string& v) { return MismoTexto(v, version); }))
                     versiones_.push_back(version);
                 posiciones_.push_back(std::move(reg));
             }
@@ -200,13 +246,25 @@ TLineas TPermuta::LineasHoja() const
     AgregaNumero(lineas, total_);
     lineas.emplace_back(TextoBool(permutaReactivos_));
     lineas.emplace_back(TextoBool(permutaOpciones_));
+    // Positions the sheet does not hold (not Listo, or fewer than Total)
+    // are written as the accessors answer for them.
+    const int guardadas = listo_ ? std::min(total_, static_cast<int>(posiciones_.size())) : 0;
     for (int n = 1; n <= total_; ++n) {
         AgregaNumero(lineas, n);
-        AgregaNumero(lineas, NumReactivo(n));
+        if (n > guardadas) {
+            AgregaNumero(lineas, 0);
+            for (int k = 1; k <= opciones; ++k)
+                AgregaNumero(lineas, 0);
+            AgregaNumero(lineas, 0);
+            AgregaNumero(lineas, 0);
+            continue;
+        }
+        const TRegReactivo& reg = posiciones_[static_cast<std::size_t>(n - 1)];
+        AgregaNumero(lineas, reg.ReactivoBanco);
         for (int k = 1; k <= opciones; ++k)
-            AgregaNumero(lineas, OpcionReactivo(n, k) + 1);
-        AgregaNumero(lineas, Respuesta(n));
-        AgregaNumero(lineas, VersionReactivo(n));
+            AgregaNumero(lineas, k <= static_cast<int>(reg.Opciones.size()) ? reg.Opciones[static_cast<std::size_t>(k - 1)] + 1 : 0);
+        AgregaNumero(lineas, reg.Resp);
+        AgregaNumero(lineas, reg.Version);
     }
     lineas.push_back(ficha_);
     lineas.push_back(numExamen_);
@@ -314,7 +372,7 @@ bool TPermuta::ImportaRango(int primero, int ultimo, const std::string& archivo)
 {
     if (!ExisteArchivo(archivo))
         return false;
-    TLineas lineas;
+    TLineas& lineas = trabajo_;
     try {
         DecryptFromFile(archivo, llave_, lineas);
     } catch (const std::exception&) {
@@ -352,6 +410,12 @@ void TPermuta::SetPermutaReactivos(bool valor)
 {
     if (!listo_)
         permutaReactivos_ = valor;
+}
+
+void TPermuta::SetCantOpciones(int n)
+{
+    if (n >= 0 && n <= static_cast<int>(TOpciones::Max))
+        cantOpciones_ = n;
 }
 
 void TPermuta::SetPermutaVersiones(bool valor)
@@ -430,17 +494,16 @@ int TPermuta::NumVersion(int i) const
 
 void TPermuta::Resiembra(unsigned etapa)
 {
-    // The stage keeps the three draws of one sheet apart even when the seed
-    // source answers the same value each time (a fixed seed in tests).
-    std::seed_seq semilla{SemillaAleatoria(), static_cast<std::uint32_t>(etapa)};
-    azar_.seed(semilla);
+    // One seed from the platform per draw; the stage keeps the records, the
+    // blocks and the options of one sheet on separate sequences.
+    azar_.seed(semilla_ + etapa * 0x9E3779B9u);
 }
 
 int TPermuta::Azar(int limite) { return std::uniform_int_distribution<int>(0, limite - 1)(azar_); }
 
 bool TPermuta::LeeBloques()
 {
-    TLineas lineas;
+    TLineas& lineas = trabajo_;
     try {
         DecryptFromFile(archPerm_, llave_, lineas);
     } catch (const std::exception&) {
@@ -527,22 +590,29 @@ bool TPermuta::SorteaOpciones()
         return false;
     Resiembra(3);
     const int libres = cantOpciones_ - opcionesRigidas_;
-    std::vector<int> ceros;
-    ceros.reserve(static_cast<std::size_t>(cantOpciones_));
+    std::vector<int> ceros(static_cast<std::size_t>(std::max(libres, 0)));
+    int factorial = 1;
+    for (int i = 2; i <= libres; ++i)
+        factorial *= i;
     for (auto& reg : posiciones_) {
         auto& o = reg.Opciones;
-        // Values 1..libres-1 each take a place drawn among the free places
-        // still holding 0; the place none of them takes shows option 0. The
-        // rigid places hold their own, nonzero, index and are never drawn.
-        for (int k = 0; k < libres; ++k)
+        // Values 1..libres-1, in order, each take a place drawn among the free
+        // places still holding 0; the place none of them takes shows option
+        // 0. The rigid places keep their own index and are never drawn.
+        for (int k = 0; k < libres; ++k) {
             o[static_cast<std::size_t>(k)] = 0;
+            ceros[static_cast<std::size_t>(k)] = k;
+        }
+        // One draw below libres! gives all the choices at once, read digit
+        // by digit in the mixed radix libres, libres-1, ..., 2: every
+        // sequence of choices stays equally likely.
+        int sorteo = libres > 1 ? Azar(factorial) : 0;
+        int quedan = libres;
         for (int v = 1; v < libres; ++v) {
-            ceros.clear();
-            for (int p = 0; p < cantOpciones_; ++p) {
-                if (o[static_cast<std::size_t>(p)] == 0)
-                    ceros.push_back(p);
-            }
-            o[static_cast<std::size_t>(ceros[static_cast<std::size_t>(Azar(static_cast<int>(ceros.size())))])] = v;
+            const auto j = static_cast<std::size_t>(sorteo % quedan);
+            sorteo /= quedan;
+            o[static_cast<std::size_t>(ceros[j])] = v;
+            ceros[j] = ceros[static_cast<std::size_t>(--quedan)];
         }
         for (int k = libres; k < cantOpciones_; ++k)
             o[static_cast<std::size_t>(k)] = k;
@@ -555,6 +625,7 @@ bool TPermuta::GeneraPermuta()
     calificado_ = false;
     listo_ = false;
     Vacia();
+    semilla_ = SemillaAleatoria();
     try {
         if (permutaReactivos_) {
             if (!ExisteArchivo(archPerm_)) {

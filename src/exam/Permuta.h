@@ -21,6 +21,8 @@
 
 #include "datafiles/EncryptIt.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,11 +33,35 @@
 
 class QObject;
 
+// The option order of one position. A position has at most the five
+// places of the screen, so the order is kept inline: a sheet of 999
+// positions is drawn and read without one allocation per position.
+class TOpciones {
+public:
+    static constexpr std::size_t Max = 5;
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    // Sizes above Max are a caller error; the count stops at Max.
+    void resize(std::size_t n) { n_ = n < Max ? n : Max; }
+    int& operator[](std::size_t i) { return v_[i]; }
+    int operator[](std::size_t i) const { return v_[i]; }
+    const int* begin() const { return v_.data(); }
+    const int* end() const { return v_.data() + n_; }
+    friend bool operator==(const TOpciones& a, const TOpciones& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::array<int, Max> v_{};
+    std::size_t n_ = 0;
+};
+
 struct TRegReactivo {
     // Bank item shown at this position (from 1); 0 while not yet placed.
     int ReactivoBanco = 0;
     // Entry k-1: the bank option (from 0) shown at place k ("a" is place 1).
-    std::vector<int> Opciones;
+    TOpciones Opciones;
     int Version = 0;
     // The place 1..5 the applicant chose; 0 for none.
     int Resp = 0;
@@ -133,7 +159,8 @@ public:
     std::uint16_t Llave() const { return llave_; }
     void SetLlave(std::uint16_t llave) { llave_ = llave; }
     int CantOpciones() const { return cantOpciones_; }
-    void SetCantOpciones(int n) { cantOpciones_ = n; }
+    // 0..5, the places of the screen; other values are ignored.
+    void SetCantOpciones(int n);
     int OpcionesRigidas() const { return opcionesRigidas_; }
     void SetOpcionesRigidas(int n) { opcionesRigidas_ = n; }
 
@@ -176,7 +203,11 @@ private:
     int cantOpciones_ = 5;
     int opcionesRigidas_ = 1;
 
+    // The deciphered file being read, kept between reads so that its room
+    // is reused.
+    TLineas trabajo_;
     std::mt19937 azar_;
+    std::uint32_t semilla_ = 0;
     // Lives on the user-interface thread: the saving threads hand their
     // writes to it.
     std::unique_ptr<QObject> receptor_;

@@ -89,9 +89,9 @@ void TReactivo::Carga(const std::string& archivo, const TLineas& versiones, cons
     const std::string ruta = pathDeDatos_ + archivo;
     if (!ExisteArchivo(ruta))
         return;
-    // The deciphered file is only needed while it is walked; its lines are
-    // moved into the records that keep them.
-    TLineas lineas;
+    // The lines of the stored entries are moved from the working list into
+    // their records; the list itself keeps its room for the next file.
+    TLineas& lineas = trabajo_;
     DecryptFromFile(ruta, llave_, lineas);
 
     std::size_t i = 0;

@@ -90,5 +90,7 @@ private:
     int contador_ = 0;
     bool preparado_ = false;
     std::vector<TReactivoRec> registros_;
+    // The deciphered item file being walked, and the fields of a header.
+    TLineas trabajo_;
     std::vector<std::string> campos_;
 };
