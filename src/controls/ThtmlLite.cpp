@@ -293,8 +293,9 @@ private:
         bool fila = false;
         bool celda = false;
         bool celdaTh = false;
-        int columnas = 0;     // cells of the open row
+        int columnas = 0;     // columns of the open row
         int maxColumnas = 0;  // of the widest row so far
+        bool sinRelleno = false;
         QString atributosFila;                  // of the last <TR>, for the row it begins
         std::vector<Heredado> heredado;         // inline looks every cell opens again
         std::size_t heredadoPropio = 0;         // from here on, opened between cells
@@ -340,7 +341,7 @@ private:
     }
     void CierraCelda(int t);
     void CierraFila(int t);
-    void AbreCelda(int t, bool th, const QString& apertura);
+    void AbreCelda(int t, bool th, const QString& apertura, int columnas = 1, bool variasFilas = false);
     void CierraParrafo();
 
     const QString& in_;
@@ -750,7 +751,7 @@ void Normalizador::CierraFila(int t)
     Abierto& tabla = pila_[t];
     if (!tabla.fila)
         return;
-    const int faltan = std::min(tabla.maxColumnas, 64) - tabla.columnas;
+    const int faltan = tabla.sinRelleno ? 0 : std::min(tabla.maxColumnas, 64) - tabla.columnas;
     if (faltan > 0) {
         const QString& estilo = EstiloCelda(tabla);
         const QString celda = estilo.isEmpty() ? QStringLiteral("<td></td>")
@@ -805,7 +806,7 @@ void Normalizador::Hereda(Abierto& tabla, Heredado h)
 
 // Rows are opened only when a cell comes, so a <TR> that ends the last row
 // leaves no empty row behind.
-void Normalizador::AbreCelda(int t, bool th, const QString& apertura)
+void Normalizador::AbreCelda(int t, bool th, const QString& apertura, int columnas, bool variasFilas)
 {
     CierraCelda(t);
     Abierto& tabla = pila_[t];
@@ -818,7 +819,12 @@ void Normalizador::AbreCelda(int t, bool th, const QString& apertura)
         tabla.fila = true;
         tabla.columnas = 0;
     }
-    tabla.maxColumnas = std::max(tabla.maxColumnas, ++tabla.columnas);
+    tabla.columnas += columnas;
+    tabla.maxColumnas = std::max(tabla.maxColumnas, tabla.columnas);
+    // A cell spanning rows takes places in the rows below it that this
+    // count cannot see; such a table is left to Qt to fill in.
+    if (variasFilas)
+        tabla.sinRelleno = true;
     // The look around the table also sizes a cell left empty.
     const QString estilo = EstiloCelda(tabla);
     if (estilo.isEmpty()) {
@@ -924,8 +930,17 @@ void Normalizador::Inicio(const InfoEtiqueta& info, const QString& nombre, Atrib
     }
     case Clase::Celda: {
         const int t = Limite();
-        if (t >= 0)
-            AbreCelda(t, info.id == kTh, Apertura(info.id, nombre, atributos));
+        if (t < 0)
+            return;
+        int columnas = 1;
+        bool variasFilas = false;
+        for (const Atributo& a : atributos) {
+            if (a.nombre == QLatin1String("colspan"))
+                columnas = std::clamp(a.valor.trimmed().toInt(), 1, 64);
+            else if (a.nombre == QLatin1String("rowspan"))
+                variasFilas = a.valor.trimmed().toInt() > 1;
+        }
+        AbreCelda(t, info.id == kTh, Apertura(info.id, nombre, atributos), columnas, variasFilas);
         return;
     }
     case Clase::Seccion: {

@@ -211,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFilas{"FilaVaciaCerrada", "<TABLE><TR><TD>a</TD></TR><TR></TR></TABLE>", 1, 1},
         CasoFilas{"TrAlPrincipioYCeldasSinCerrar", "<TABLE><TR><TD>a<TD>b<TR><TD>c<TD>d</TABLE>", 2, 2},
         CasoFilas{"CeldasConTbody", "<table><tbody><tr><td>a</td></tr><tr><td>b</td></tr></tbody></table>", 2, 1},
-        CasoFilas{"TextoEntreCeldasNoSePierde", "<TABLE><TD>a</TD>suelto<TR><TD>b</TD></TABLE>", 2, 2}),
+        CasoFilas{"TextoEntreCeldasNoSePierde", "<TABLE><TD>a</TD>suelto<TR><TD>b</TD></TABLE>", 2, 2},
+        CasoFilas{"FilaCortaSeCompleta", "<FONT SIZE=2><TABLE><TD>a<TD>b<TD>c<TR><TD>d</TABLE>", 2, 3},
+        CasoFilas{"ColspanCuentaSusColumnas", "<TABLE><TD>a<TD>b<TR><TD COLSPAN=2>c</TABLE>", 2, 2},
+        CasoFilas{"RowspanOcupaLaFilaDeAbajo", "<TABLE><TD ROWSPAN=2>a<TD>b<TR><TD>c</TABLE>", 2, 2}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoBorde {
