@@ -64,7 +64,9 @@ public:
     QColor FontColor() const { return fontColor_; }
     void SetFontColor(const QColor& c);
     // Five frames side by side; assigning copies the strip and makes a cell
-    // a fifth of its width (rounded) wide and as high as it.
+    // a fifth of its width (rounded) wide and as high as it, beyond the
+    // 1..50 limit. An empty strip, or one too narrow for a cell of one
+    // pixel, keeps the cell size and brings back the 3-D boxes.
     const QImage& Botones() const { return tira_.Imagen(); }
     void SetBotones(const QImage& tira);
 
