@@ -1,15 +1,868 @@
 #include "exam/UExamen.h"
 
+#include "controls/TBtnCool.h"
+#include "controls/TImagen.h"
+#include "controls/TLMDButton.h"
+#include "controls/TLMDMessageHint.h"
+#include "controls/TLMDSpeedButton.h"
+#include "controls/TMediaPlayer.h"
+#include "controls/TNmalla.h"
+#include "controls/TShape.h"
+#include "controls/ThtmlLite.h"
+#include "controls/TirasPrueba.h"
+#include "datafiles/MyIniFile.h"
+#include "datafiles/Texto1252.h"
+#include "platform/PlataformaQt.h"
+#include "signin/Sesion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
 TFExamen* FExamen = nullptr;
 
-TFExamen::TFExamen(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+namespace {
+
+const QColor Pizarra(0x51, 0x60, 0x73);
+const QColor FondoImagen(0x39, 0x5A, 0x63);
+const QColor FranjaBotones(0x44, 0x51, 0x60);
+const QColor ClaroBoton(0xE1, 0xE1, 0xE1);
+const QColor FondoClaro(0xEA, 0xEA, 0xEA);
+const QColor Aqua(0x00, 0xFF, 0xFF);
+
+QFont Fuente(const QString& nombre, int pixeles, bool negrita = false)
+{
+    QFont f(nombre);
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    return f;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, QRect r, Qt::Alignment a, QFont f,
+                 const QColor& color)
+{
+    auto* l = new QLabel(QString::fromLatin1(texto), padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setGeometry(r);
+    l->setAlignment(a | Qt::AlignTop);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+TBtnCool* Boton(QWidget* padre, const char* nombre, int x, int y, const char* caption, int xt, int yt,
+                const QColor& color)
+{
+    auto* b = new TBtnCool(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setGeometry(x, y, 42, 42);
+    b->SetCaption(caption);
+    b->SetxText(xt);
+    b->SetyText(yt);
+    b->setFont(Fuente(QStringLiteral("Arial"), 16, true));
+    b->SetFontColor(color);
+    b->setEnabled(false);
+    return b;
+}
+
+TShape* Forma(QWidget* padre, const char* nombre, QRect r, const QColor& relleno)
+{
+    auto* s = new TShape(padre);
+    s->setObjectName(QString::fromLatin1(nombre));
+    s->setGeometry(r);
+    s->SetBrushColor(relleno);
+    s->hide();
+    return s;
+}
+
+// Every view of this window: slate background, white text, Arial and
+// Courier New at base size 10, not selectable, no scroll bars, no side margins.
+ThtmlLite* Vista(QWidget* padre, const char* nombre, QRect r, int margenVertical, bool imagenes)
+{
+    auto* v = new ThtmlLite(padre);
+    v->setObjectName(QString::fromLatin1(nombre));
+    v->setGeometry(r);
+    v->SetDefBackground(Pizarra);
+    v->SetDefFontColor(Qt::white);
+    v->SetDefFontName(QStringLiteral("Arial"));
+    v->SetDefPreFontName(QStringLiteral("Courier New"));
+    v->SetDefFontSize(10);
+    v->SetNoSelect(true);
+    v->SetScrollBars(ThtmlLite::ssNone);
+    v->SetMarginWidth(0);
+    v->SetMarginHeight(margenVertical);
+    v->SetViewImages(imagenes);
+    v->SetBorderStyle(ThtmlLite::htNone);
+    v->setFocusPolicy(Qt::NoFocus);
+    v->viewport()->setCursor(Qt::ArrowCursor);
+    return v;
+}
+
+TLMDSpeedButton* BotonPlano(QWidget* padre, const char* nombre, const QString& texto, QRect r, const QColor& cara,
+                            const QColor& letra, const QColor& luz)
+{
+    auto* b = new TLMDSpeedButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setGeometry(r);
+    b->setFont(Fuente(QStringLiteral("Arial"), 13, true));
+    b->SetFace(cara, letra, luz);
+    return b;
+}
+
+TLMDButton* BotonLetra(QWidget* padre, const char* nombre, const QString& texto, QRect r, int pixeles,
+                       const QColor& cara, const QColor& letra)
+{
+    auto* b = new TLMDButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setGeometry(r);
+    b->setFont(Fuente(QStringLiteral("Arial"), pixeles, true));
+    b->SetFace(cara, letra);
+    b->hide();
+    return b;
+}
+
+// The file-name part's extension with its dot ("" when there is none).
+std::string Extension(const std::string& ruta)
+{
+    const auto barra = ruta.find_last_of('/');
+    const auto punto = ruta.find_last_of('.');
+    if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
+        return {};
+    return ruta.substr(punto);
+}
+
+std::string Minusculas(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+std::string Une(const TLineas& lineas)
+{
+    std::string texto;
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        if (i)
+            texto += "\r\n";
+        texto += lineas[i];
+    }
+    return texto;
+}
+
+}
+
+TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      Entrada(entrada),
+      VentanaEntrada(ventanaEntrada),
+      Panel1(new QWidget(this)),
+      Image1(new QLabel(Panel1)),
+      lblSel(Etiqueta(Panel1, "lblSel", "0", QRect(501, 432, 36, 14), Qt::AlignHCenter,
+                      Fuente(QStringLiteral("Arial"), 11), Aqua)),
+      Lreloj(Etiqueta(Panel1, "Lreloj", "00:00:00", QRect(552, 432, 61, 25), Qt::AlignHCenter,
+                      Fuente(QStringLiteral("Arial"), 15), Aqua)),
+      LFicha(Etiqueta(Panel1, "LFicha", "0000000000", QRect(512, 451, 99, 22), Qt::AlignRight,
+                      Fuente(QStringLiteral("Arial"), 13, true), QColor(0x00, 0xFF, 0x00))),
+      Nmalla1(new TNmalla(Panel1)),
+      NOpc{Boton(Panel1, "NOpc1", 20, 167, "a", 15, 10, Qt::white),
+           Boton(Panel1, "NOpc2", 20, 231, "b", 15, 10, Qt::white),
+           Boton(Panel1, "NOpc3", 20, 296, "c", 15, 10, Qt::white),
+           Boton(Panel1, "NOpc4", 20, 360, "d", 15, 10, Qt::white),
+           Boton(Panel1, "NOpc5", 20, 424, "e", 15, 10, Qt::white)},
+      BtnTexto(Boton(Panel1, "BtnTexto", 364, 429, "T", 15, 10, QColor(0xFF, 0xFF, 0x00))),
+      BtnImg(Boton(Panel1, "BtnImg", 406, 429, "I", 17, 10, QColor(0xFF, 0xFF, 0x00))),
+      BtnAudio(Boton(Panel1, "BtnAudio", 448, 429, "S", 15, 10, QColor(0xFF, 0xFF, 0x00))),
+      Shape1(Forma(Panel1, "Shape1", QRect(367, 13, 254, 395), FondoImagen)),
+      Shape2(Forma(Panel1, "Shape2", QRect(325, 13, 300, 395), FondoImagen)),
+      ImagenR(new TImagen(Panel1)),
+      Shape3(Forma(Panel1, "Shape3", QRect(368, 392, 257, 17), FranjaBotones)),
+      PregAntBtn(BotonPlano(Panel1, "PregAntBtn", QStringLiteral("< Pregunta anterior"), QRect(16, 480, 161, 25),
+                            QColor(0xFF, 0xFF, 0x00), Qt::black, Qt::white)),
+      PregSigBtn(BotonPlano(Panel1, "PregSigBtn", QStringLiteral("Siguiente pregunta >"), QRect(184, 480, 161, 25),
+                            QColor(0xFF, 0xFF, 0x00), Qt::black, Qt::white)),
+      SalirExamenBtn(BotonPlano(Panel1, "SalirExamenBtn", QString::fromUtf8("Salir de la guía"),
+                                QRect(400, 480, 185, 25), QColor(0xFF, 0x00, 0x00), Qt::white, Qt::black)),
+      VisorTexto(Vista(Panel1, "VisorTexto", QRect(364, 9, 260, 383), 0, false)),
+      Visor(Vista(Panel1, "Visor", QRect(27, 10, 310, 159), 0, true)),
+      VOpc{Vista(Panel1, "VOpc1", QRect(63, 168, 274, 70), 0, false),
+           Vista(Panel1, "VOpc2", QRect(63, 238, 274, 65), 0, false),
+           Vista(Panel1, "VOpc3", QRect(63, 302, 274, 64), 0, false),
+           Vista(Panel1, "VOpc4", QRect(63, 365, 274, 66), 0, false),
+           Vista(Panel1, "VOpc5", QRect(63, 430, 274, 35), 8, false)},
+      ColorTexto1Btn(BotonLetra(Panel1, "ColorTexto1Btn", QStringLiteral("A"), QRect(364, 392, 20, 19), 17,
+                                QColor(0xC0, 0xC0, 0xC0), Qt::black)),
+      ColorTexto2Btn(BotonLetra(Panel1, "ColorTexto2Btn", QStringLiteral("A"), QRect(384, 392, 22, 19), 12,
+                                QColor(0xC0, 0xC0, 0xC0), Qt::black)),
+      ColorTexto3Btn(BotonLetra(Panel1, "ColorTexto3Btn", QStringLiteral("A"), QRect(406, 392, 20, 19), 17,
+                                ClaroBoton, Qt::black)),
+      ColorTexto4Btn(BotonLetra(Panel1, "ColorTexto4Btn", QStringLiteral("A"), QRect(426, 392, 22, 19), 12,
+                                ClaroBoton, Qt::black)),
+      ColorTextoLargoBtn(BotonLetra(Panel1, "ColorTextoLargoBtn",
+                                    QString::fromUtf8("Cambiar color y tamaño de texto"), QRect(448, 392, 177, 18),
+                                    10, Pizarra, QColor(0xFF, 0xFF, 0x00))),
+      Control(new TMediaPlayer(this)),
+      Reloj(new QTimer(this)),
+      LMDMessageHint1(new TLMDMessageHint(this)),
+      RelojGlobo(new QTimer(this))
 {
     setObjectName(QStringLiteral("FExamen"));
     setWindowTitle(QStringLiteral("Zuvo Dorizuv"));
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Pizarra);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 639, 513);
+    Panel1->setPalette(p);
+    Panel1->setAutoFillBackground(true);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 640, 480);
+    Image1->setEnabled(false);
+    Image1->lower();
+
+    Nmalla1->setObjectName(QStringLiteral("Nmalla1"));
+    Nmalla1->setFont(Fuente(QStringLiteral("MS Sans Serif"), 11));
+    Nmalla1->SetFontColor(QColor(0xC0, 0xC0, 0xC0));
+    Nmalla1->SetColor(palette().color(QPalette::Button));
+    Nmalla1->SetBotones(TiraMallaPrueba());
+    Nmalla1->setGeometry(369, 11, 250, 200);
+    Nmalla1->SetXdist(0);
+    Nmalla1->SetYdist(0);
+    Nmalla1->SetColumnas(10);
+
+    for (int k = 0; k < 5; ++k) {
+        NOpc[k]->SetTag(k + 1);
+        NOpc[k]->SetSelectable(true);
+    }
+    NOpc[0]->SetBotones(TiraBotonPrueba());
+
+    ImagenR->setObjectName(QStringLiteral("ImagenR"));
+    ImagenR->setGeometry(367, 13, 250, 200);
+    ImagenR->hide();
+    VisorTexto->hide();
+    VisorTexto->setFocusPolicy(Qt::ClickFocus);
+    // The option views are disabled in the design: they take no mouse input,
+    // but keep their colours (a disabled Qt view would grey its text).
+    for (ThtmlLite* v : VOpc) {
+        v->setAttribute(Qt::WA_TransparentForMouseEvents);
+        v->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    VOpc[4]->raise();
+    for (TLMDButton* b : {ColorTexto1Btn, ColorTexto2Btn, ColorTexto3Btn, ColorTexto4Btn})
+        b->setToolTip(QString::fromUtf8("Cambiar el color y tamaño del texto"));
+
+    Reloj->setInterval(1000);
+    RelojGlobo->setSingleShot(false);
+    Control->setObjectName(QStringLiteral("Control"));
+
+    auto protegido = [this](auto f) { return [this, f](auto&&...) { Protegido(f); }; };
+    connect(Nmalla1, &TNmalla::OnSelCelda, this, [this](QObject* s, int n, int v) {
+        Protegido([&] { Nmalla1SelCelda(s, n, v); });
+    });
+    for (TBtnCool* b : NOpc)
+        connect(b, &TBtnCool::OnMouseUp, this,
+                [this](QObject* s, Qt::MouseButton boton) { Protegido([&] { NOpc1MouseUp(s, boton); }); });
+    connect(BtnTexto, &TBtnCool::OnMouseUp, this, protegido([this] { AlternaTexto(); }));
+    connect(BtnImg, &TBtnCool::OnMouseUp, this, protegido([this] { AlternaImagen(); }));
+    connect(BtnAudio, &TBtnCool::OnMouseUp, this, protegido([this] { TocaAudio(); }));
+    connect(ImagenR, &TImagen::OnMouseUp, this, protegido([this] { AlternaImagen(); }));
+    connect(Shape1, &TShape::OnMouseUp, this, protegido([this] { AlternaImagen(); }));
+    connect(Shape2, &TShape::OnMouseUp, this, protegido([this] { AlternaImagen(); }));
+    connect(VisorTexto, &ThtmlLite::OnMouseUp, this, protegido([this] { OcultaTexto(); }));
+    connect(PregAntBtn, &TLMDSpeedButton::OnClick, this, protegido([this] { PregAntBtnClick(); }));
+    connect(PregSigBtn, &TLMDSpeedButton::OnClick, this, protegido([this] { PregSigBtnClick(); }));
+    connect(SalirExamenBtn, &TLMDSpeedButton::OnClick, this, protegido([this] { SalirExamenBtnClick(); }));
+    for (TLMDButton* b : {ColorTexto1Btn, ColorTexto2Btn, ColorTexto3Btn, ColorTexto4Btn, ColorTextoLargoBtn})
+        connect(b, &TLMDButton::OnClick, this, [this](QObject* s) { Protegido([&] { ColorTextoLargoBtnClick(s); }); });
+    connect(Reloj, &QTimer::timeout, this, protegido([this] { RelojTimer(); }));
+    connect(RelojGlobo, &QTimer::timeout, this, protegido([this] { CambiaGlobo(); }));
+    connect(Control, &TMediaPlayer::OnNotify, this, [this] { Control->Notify = true; });
+
+    // The reading text may take the focus; the window still sees its keys first.
+    VisorTexto->installEventFilter(this);
+    Permuta1.OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+        ReportaErrorGrabacion(archivo, error);
+    };
+    Reactivo1.SetDelimitador("#####");
+    FormCreate();
 }
 
 TFExamen::~TFExamen()
 {
+    FormDestroy();
     if (FExamen == this)
         FExamen = nullptr;
+}
+
+template <class F> void TFExamen::Protegido(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        MuestraExcepcion(e);
+    }
+}
+
+void TFExamen::PonLlaveDatos(unsigned llave)
+{
+    Permuta1.SetLlave(static_cast<std::uint16_t>(llave));
+    Reactivo1.SetLlave(static_cast<std::uint16_t>(llave));
+}
+
+void TFExamen::FormCreate()
+{
+    if (QScreen* pantalla = QGuiApplication::primaryScreen())
+        setGeometry(pantalla->geometry());
+    for (TBtnCool* b : {NOpc[1], NOpc[2], NOpc[3], NOpc[4], BtnTexto, BtnImg, BtnAudio})
+        b->SetBotones(NOpc[0]->Botones());
+    GloboImagenDado = false;
+    GloboTextoDado = false;
+    GloboVisible = false;
+    RelojGlobo->stop();
+    CargaFondos();
+    MuestraFondo(FondoClasico);
+}
+
+void TFExamen::FormActivate()
+{
+    if (Tag != 0)
+        return;
+    Tag = 1;
+    Image1->move(0, 0);
+    QSize pantalla = size();
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        pantalla = s->geometry().size();
+    Panel1->move(pantalla.width() / 2 - 320, pantalla.height() / 2 - 270);
+    Panel1->show();
+}
+
+void TFExamen::FormDestroy()
+{
+    FondoClasico = QImage();
+    FondoAncho = QImage();
+}
+
+void TFExamen::CargaFondos()
+{
+    CargaImagen(FondoClasico, "INTERFAZ_CLASICA_JPG");
+    CargaImagen(FondoAncho, "INTERFAZ_ANCHA_JPG");
+}
+
+void TFExamen::MuestraFondo(const QImage& fondo)
+{
+    Image1->setPixmap(QPixmap::fromImage(fondo));
+}
+
+std::string TFExamen::RutaHoja(const std::string& carpeta) const
+{
+    return carpeta + (Entrada ? Entrada->Ficha : std::string()) + ".dat";
+}
+
+void TFExamen::AjustaMalla(int n)
+{
+    const int k = Nmalla1->Columnas();
+    int filas = k > 0 ? n / k : 0;
+    if (k > 0 && static_cast<double>(n) / k - filas > 0)
+        ++filas;
+    Nmalla1->SetNoBotones(k * filas);
+    Nmalla1->SetHabilitados(n);
+}
+
+bool TFExamen::AbreHoja()
+{
+    if (!Permuta1.LeeHoja(RutaHoja(Entrada->CarpetaResultados)))
+        return false;
+    AjustaMalla(Permuta1.Total_Reactivos());
+    for (int p = 1; p <= Permuta1.Total_Reactivos(); ++p)
+        Nmalla1->PonValor(p, Permuta1.Respuesta(p));
+    Nmalla1->Redibuja();
+    Nmalla1->show();
+    return true;
+}
+
+void TFExamen::IniciaExamen()
+{
+    const TFichas& fichas = Entrada->Fichas1;
+    const std::string anterior = fichas.Campo(9);
+    int primero = 0, ultimo = 0;
+    if (!anterior.empty() && TextoAEntero(fichas.Campo(10), primero) && TextoAEntero(fichas.Campo(11), ultimo) &&
+        Permuta1.ImportaRango(primero, ultimo, Entrada->CarpetaRespaldo + anterior + ".dat")) {
+        Nmalla1->SetActual(ultimo + 1);
+        for (int c = primero; c <= ultimo; ++c)
+            Nmalla1->Marca(c, false);
+        Nmalla1->Redibuja();
+    }
+    show();
+    if (VentanaEntrada)
+        VentanaEntrada->hide();
+    FormActivate();
+    repaint();
+    activateWindow();
+    setFocus();
+    Visor->LoadFromString(
+        "<p></p><p></p><p><center><b>Para iniciar, presiona uno de los botones de la derecha o presiona la tecla "
+        "&lt;Enter&gt; (Intro) en tu teclado para mostrar la primer pregunta.</b></center></p>");
+    Lreloj->setText(QString::fromStdString(TextoReloj()));
+}
+
+void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
+{
+    if (!Reloj->isActive())
+        Reloj->start();
+    const int n = Permuta1.NumReactivo(Numero);
+    lblSel->setText(QString::number(Numero));
+    Nmalla1->SetTag(Numero > 0 ? 1 : 0);
+    const bool grandes = Entrada && Entrada->FuentesGrandes();
+
+    TLineas L;
+    Reactivo1.Pregunta(n, L);
+    if (grandes) {
+        const bool largo = !L.empty() && L.front().size() >= 200;
+        L.insert(L.begin(), largo ? "<FONT SIZE=\"2\">" : "<FONT SIZE=\"3\">");
+        L.push_back("</FONT>");
+    }
+    Visor->LoadFromLines(L);
+
+    std::string tamano = "3";
+    if (grandes) {
+        for (int k = 1; k <= 5; ++k) {
+            Reactivo1.Opcion(n, Permuta1.OpcionReactivo(Numero, k) + 1, L);
+            if (!L.empty() && L.front().size() >= 70) {
+                tamano = "2";
+                break;
+            }
+        }
+    }
+    for (int k = 1; k <= 5; ++k) {
+        Reactivo1.Opcion(n, Permuta1.OpcionReactivo(Numero, k) + 1, L);
+        TLineas vista = L;
+        if (grandes) {
+            vista.insert(vista.begin(), "<FONT SIZE=\"" + tamano + "\">");
+            vista.push_back("</FONT>");
+        }
+        VOpc[k - 1]->LoadFromLines(vista);
+    }
+
+    HabilitaOpciones(true);
+    MarcaOpcion(0);
+    if (GloboVisible) {
+        RelojGlobo->stop();
+        LMDMessageHint1->HideMessage();
+        GloboVisible = false;
+    }
+    BtnTexto->setEnabled(false);
+    BtnImg->setEnabled(false);
+    BtnAudio->setEnabled(false);
+    Nmalla1->show();
+
+    const int r = Permuta1.Respuesta(Numero);
+    if (r > 0 && r <= 5) {
+        NOpc[r - 1]->SetSelected(true);
+        NOpc[r - 1]->SetFontColor(Qt::black);
+    }
+
+    const std::string texto = Reactivo1.ArchivoTexto(n);
+    if (!texto.empty()) {
+        Nmalla1->hide();
+        VisorTexto->show();
+        MuestraBotonesColorTextoExecute();
+        L.clear();
+        DecryptFromFile(Entrada->CarpetaDatos + texto, Permuta1.Llave(), L);
+        TextoLectura = Une(L);
+        if (TamanoTexto.empty())
+            TamanoTexto = grandes ? "2" : "3";
+        L.insert(L.begin(), "<FONT SIZE=\"" + TamanoTexto + "\">");
+        L.push_back("</FONT>");
+        VisorTexto->LoadFromLines(L);
+        BtnTexto->setEnabled(true);
+    }
+
+    const std::string medio = Reactivo1.ArchivoMedio(n);
+    if (!medio.empty()) {
+        const std::string extension = MayusculasAscii(Extension(Entrada->CarpetaDatos + medio));
+        if (extension.empty()) {
+            if (medio.find("_JPG") != std::string::npos) {
+                Nmalla1->hide();
+                QImage imagen;
+                CargaImagen(imagen, medio);
+                ImagenR->SetPicture(imagen);
+                BtnImg->setEnabled(true);
+                if (!GloboImagenDado) {
+                    ControlGlobo = BtnImg;
+                    THintInfoRec info{BtnImg->x(), BtnImg->y(), 0, 0,
+                                      "Presiona este boton para ocultar o mostrar la imagen."};
+                    ProgramaGlobo(info);
+                    GloboImagenDado = true;
+                }
+                ImagenR->show();
+                AcomodaImagen();
+            }
+        } else if (extension == ".BMP" || extension == ".JPG") {
+            Nmalla1->hide();
+            QImage imagen;
+            const std::string ruta = Entrada->CarpetaDatos + Minusculas(medio);
+            if (!CargaArchivoImagen(imagen, ruta))
+                throw EArchivo(ruta, "no se puede leer la imagen");
+            ImagenR->SetPicture(imagen);
+            BtnImg->setEnabled(true);
+            ImagenR->show();
+            AcomodaImagen();
+        } else if (extension == ".WAV") {
+            if (Nmalla1->Visitas(Numero) < Entrada->Ajustes.MAX_VISITAS) {
+                Control->AutoRewind = false;
+                Control->FileName = Entrada->CarpetaDatos + medio;
+                BtnAudio->setEnabled(true);
+                Control->Open();
+            }
+        }
+    }
+}
+
+bool TFExamen::CargaArchivoImagen(QImage& destino, const std::string& ruta)
+{
+    QImage imagen;
+    if (!imagen.load(RutaAQString(ruta)))
+        return false;
+    destino = imagen;
+    return true;
+}
+
+void TFExamen::CargaImagen(QImage&, const std::string&) {}
+
+void TFExamen::MarcaOpcion(int k)
+{
+    for (int lugar = 1; lugar <= 5; ++lugar) {
+        TBtnCool* b = NOpc[lugar - 1];
+        if (!b->Selected())
+            continue;
+        if (lugar == k) {
+            b->SetFontColor(Qt::black);
+        } else {
+            b->SetSelected(false);
+            b->SetFontColor(Qt::white);
+        }
+    }
+}
+
+void TFExamen::HabilitaOpciones(bool on)
+{
+    for (TBtnCool* b : NOpc)
+        b->setEnabled(on);
+}
+
+void TFExamen::NOpc1MouseUp(QObject* Sender, Qt::MouseButton)
+{
+    if (Nmalla1->Tag() != 1)
+        return;
+    auto* boton = qobject_cast<TBtnCool*>(Sender);
+    if (!boton)
+        return;
+    const int k = boton->Tag();
+    MarcaOpcion(k);
+    const int p = lblSel->text().toInt();
+    Permuta1.AsignaRespuesta(p, k);
+    Nmalla1->AsignaValor(p, k);
+}
+
+bool TFExamen::FormKeyPress(QChar tecla)
+{
+    if (Nmalla1->Tag() != 1 || lblSel->text() != QString::number(Nmalla1->Seleccionada()))
+        return false;
+    const char c = static_cast<char>(tecla.toUpper().toLatin1());
+    if (c >= 'A' && c <= 'E') {
+        const int k = c - 'A' + 1;
+        const int s = Nmalla1->Seleccionada();
+        MarcaOpcion(k);
+        NOpc[k - 1]->SetSelected(true);
+        NOpc[k - 1]->SetFontColor(Qt::black);
+        Permuta1.AsignaRespuesta(s, k);
+        Nmalla1->PonValor(s, k);
+        return true;
+    }
+    if (c == 'I') {
+        if (BtnImg->isEnabled())
+            AlternaImagen();
+        return true;
+    }
+    if (c == 'S') {
+        if (BtnAudio->isEnabled())
+            TocaAudio();
+        return true;
+    }
+    if (c == 'T') {
+        if (BtnTexto->isEnabled())
+            AlternaTexto();
+        return true;
+    }
+    return false;
+}
+
+bool TFExamen::FormKeyDown(int teclaQt)
+{
+    const bool flecha = teclaQt == Qt::Key_Left || teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Right ||
+                        teclaQt == Qt::Key_Down;
+    const bool enter = teclaQt == Qt::Key_Return || teclaQt == Qt::Key_Enter;
+    if ((teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Down) && !VisorTexto->isHidden() &&
+        VisorTexto->ScrollBars() == ThtmlLite::ssVertical) {
+        VisorTexto->setFocus();
+        if (teclaQt == Qt::Key_Up)
+            VisorTexto->LineaArriba();
+        else
+            VisorTexto->LineaAbajo();
+        return true;
+    }
+    if (!flecha && !enter)
+        return false;
+    const bool textoVisible = !VisorTexto->isHidden();
+    const bool imagenVisible = !ImagenR->isHidden();
+    EscondeBotonesColorTextoExecute();
+    VisorTexto->hide();
+    ImagenR->hide();
+    Nmalla1->show();
+    AcomodaImagen();
+    if (flecha || (!textoVisible && !imagenVisible))
+        Nmalla1->MueveTecla(enter ? TNmalla::TeclaEnter : TNmalla::TeclaVirtual(teclaQt));
+    return true;
+}
+
+void TFExamen::PregAntBtnClick()
+{
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &tecla);
+    setFocus();
+}
+
+void TFExamen::PregSigBtnClick()
+{
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &tecla);
+    setFocus();
+}
+
+void TFExamen::keyPressEvent(QKeyEvent* e)
+{
+    bool manejada = false;
+    Protegido([&] {
+        manejada = FormKeyDown(e->key());
+        if (!manejada && e->text().size() == 1)
+            manejada = FormKeyPress(e->text().front());
+    });
+    if (!manejada)
+        QWidget::keyPressEvent(e);
+}
+
+void TFExamen::keyReleaseEvent(QKeyEvent* e)
+{
+    bool manejada = false;
+    if (!e->isAutoRepeat())
+        Protegido([&] { manejada = FormKeyUp(e->key()); });
+    if (!manejada)
+        QWidget::keyReleaseEvent(e);
+}
+
+bool TFExamen::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Key preview: the window handles the keys of the reading text first.
+    if (objeto == VisorTexto && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease)) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        bool manejada = false;
+        Protegido([&] {
+            if (evento->type() == QEvent::KeyPress) {
+                manejada = FormKeyDown(tecla->key());
+                if (!manejada && tecla->text().size() == 1)
+                    manejada = FormKeyPress(tecla->text().front());
+            } else if (!tecla->isAutoRepeat()) {
+                manejada = FormKeyUp(tecla->key());
+            }
+        });
+        return manejada;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFExamen::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFExamen::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    FormActivate();
+}
+
+void TFExamen::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TFExamen::MuestraTexto()
+{
+    Nmalla1->hide();
+    VisorTexto->show();
+    MuestraBotonesColorTextoExecute();
+}
+
+void TFExamen::OcultaTexto()
+{
+    if (GloboVisible) {
+        RelojGlobo->stop();
+        LMDMessageHint1->HideMessage();
+        GloboVisible = false;
+    }
+    VisorTexto->hide();
+    EscondeBotonesColorTextoExecute();
+    Nmalla1->show();
+}
+
+void TFExamen::AlternaTexto()
+{
+    if (!VisorTexto->isHidden())
+        OcultaTexto();
+    else
+        MuestraTexto();
+}
+
+void TFExamen::MuestraBotonesColorTextoExecute()
+{
+    if (!GloboTextoDado) {
+        ControlGlobo = BtnTexto;
+        ProgramaGlobo({0, 0, 0, 0, "Presiona este boton para ocultar o mostrar el texto."});
+        GloboTextoDado = true;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ColorTexto1Btn, ColorTexto2Btn, ColorTexto3Btn,
+                                                      ColorTexto4Btn, Shape3})
+        w->show();
+    Shape3->stackUnder(ColorTexto1Btn);
+}
+
+void TFExamen::EscondeBotonesColorTextoExecute()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{ColorTexto1Btn, ColorTexto2Btn, ColorTexto3Btn,
+                                                      ColorTexto4Btn, Shape3})
+        w->hide();
+}
+
+void TFExamen::ColorTextoLargoBtnClick(QObject* Sender)
+{
+    const bool grandes = Entrada && Entrada->FuentesGrandes();
+    QColor fondo, letra;
+    ThtmlLite::TScrollStyle barras;
+    if (Sender == ColorTexto1Btn) {
+        fondo = Pizarra, letra = Qt::white, barras = ThtmlLite::ssVertical, TamanoTexto = grandes ? "3" : "4";
+    } else if (Sender == ColorTexto2Btn) {
+        fondo = Pizarra, letra = Qt::white, barras = ThtmlLite::ssNone, TamanoTexto = "2";
+    } else if (Sender == ColorTexto3Btn) {
+        fondo = FondoClaro, letra = Qt::black, barras = ThtmlLite::ssVertical, TamanoTexto = grandes ? "3" : "4";
+    } else if (Sender == ColorTexto4Btn) {
+        fondo = FondoClaro, letra = Qt::black, barras = ThtmlLite::ssNone, TamanoTexto = "2";
+    } else {
+        // The long caption button only names what the four "A" buttons do.
+        return;
+    }
+    VisorTexto->SetDefBackground(fondo);
+    VisorTexto->SetDefFontColor(letra);
+    VisorTexto->SetScrollBars(barras);
+    VisorTexto->LoadFromString("<FONT SIZE=" + TamanoTexto + ">" + TextoLectura + "</FONT>");
+    VisorTexto->setFocus();
+}
+
+void TFExamen::AlternaImagen()
+{
+    if (GloboVisible) {
+        RelojGlobo->stop();
+        LMDMessageHint1->HideMessage();
+        GloboVisible = false;
+    }
+    ImagenR->setVisible(ImagenR->isHidden());
+    Nmalla1->setVisible(Nmalla1->isHidden());
+    AcomodaImagen();
+}
+
+void TFExamen::AcomodaImagen()
+{
+    const int w = ImagenR->width();
+    const int h = ImagenR->height();
+    const int arriba = h < 400 ? 10 + (400 - h) / 2 : 10;
+    int izquierda = 367 + (254 - w) / 2;
+    if (ImagenR->isHidden()) {
+        MuestraFondo(FondoClasico);
+        Visor->resize(310, Visor->height());
+        for (ThtmlLite* v : VOpc)
+            v->resize(274, v->height());
+        Shape1->hide();
+        Shape2->hide();
+    } else if (w < 200) {
+        Shape1->show();
+        Shape2->hide();
+    } else if (w == 200) {
+        Shape1->hide();
+        Shape2->hide();
+        izquierda = 366;
+    } else {
+        MuestraFondo(FondoAncho);
+        Visor->resize(274, Visor->height());
+        for (ThtmlLite* v : VOpc)
+            v->resize(238, v->height());
+        Shape1->hide();
+        Shape2->show();
+        izquierda = w < 300 ? 325 + (300 - w) / 2 : 325;
+    }
+    ImagenR->move(izquierda, arriba);
+    ImagenR->raise();
+}
+
+void TFExamen::TocaAudio()
+{
+    try {
+        const int actual = Nmalla1->Actual();
+        if (Nmalla1->Visitas(actual) < Entrada->Ajustes.MAX_VISITAS) {
+            Control->Play();
+            Nmalla1->CuentaVisita(actual);
+        } else {
+            BtnAudio->setEnabled(false);
+        }
+    } catch (const std::exception&) {
+        ShowMessage("No se localiza archivo de audio ", TipoMensaje::Simple);
+    }
+}
+
+void TFExamen::ProgramaGlobo(const THintInfoRec& info)
+{
+    RelojGlobo->stop();
+    TextoGlobo = info.HintStr;
+    GloboVisible = false;
+    if (!TextoGlobo.empty()) {
+        RelojGlobo->setInterval(300);
+        RelojGlobo->start();
+    }
+}
+
+void TFExamen::CambiaGlobo()
+{
+    RelojGlobo->stop();
+    if (GloboVisible) {
+        GloboVisible = false;
+        LMDMessageHint1->HideMessage();
+        return;
+    }
+    LMDMessageHint1->ShowControlMessage(AQString(TextoGlobo), ControlGlobo);
+    GloboVisible = true;
+    RelojGlobo->setInterval(DuracionGlobo);
+    RelojGlobo->start();
 }

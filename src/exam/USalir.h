@@ -8,6 +8,9 @@ class TFSalir : public QDialog {
 public:
     explicit TFSalir(QWidget* parent = nullptr);
     ~TFSalir() override;
+
+    // The answer: 1 leaves the exam, anything else stays.
+    int Tag = 0;
 };
 
 extern TFSalir* FSalir;

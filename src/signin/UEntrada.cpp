@@ -8,6 +8,7 @@
 #include "datafiles/Texto1252.h"
 #include "exam/UExamen.h"
 #include "platform/PlataformaQt.h"
+#include "exam/Permuta.h"
 
 #include "AjustesCompilados.h"
 
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -100,6 +103,19 @@ bool ExisteArchivo(const std::string& ruta)
 {
     struct stat st {};
     return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Moves an unreadable sheet aside as <sheet>.ilegible, or .ilegible.2, .3 ...
+// when earlier ones are there, so that no sheet is ever overwritten.
+void ApartaHojaIlegible(const std::string& hoja)
+{
+    std::string destino = hoja + ".ilegible";
+    for (int n = 2; std::filesystem::exists(destino); ++n)
+        destino = hoja + ".ilegible." + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(hoja, destino, ec);
+    if (ec)
+        throw EArchivo(hoja, ec.message());
 }
 
 }
@@ -629,7 +645,200 @@ void TFEntrada::Continua()
         Registra();
 }
 
-void TFEntrada::ComienzaExamen() {}
+void TFEntrada::ComienzaExamen()
+{
+    if (!FExamen)
+        return;
+    TFExamen& examen = *FExamen;
+    TPermuta& permuta = examen.Permuta1;
+    Ficha = Fichas1.Campo(1);
+    Promedio = 0;
+    if (Ajustes.POSICION_CALIF > 0) {
+        const std::string calificacion = Fichas1.Campo(Ajustes.POSICION_CALIF);
+        if (!calificacion.empty() && !TextoAReal(calificacion, Promedio))
+            throw std::invalid_argument("'" + Cp1252AUtf8(calificacion) + "' no es un número válido");
+    }
+
+    std::string permutacion;
+    int reactivos = 0;
+    const std::string error = CuentaReactivos(NumExamen, permutacion, reactivos);
+    if (!error.empty()) {
+        ShowMessage(error, TipoMensaje::Simple);
+        return;
+    }
+    permuta.SetReactivos(reactivos);
+    permuta.SetPermutaReactivos(Ajustes.PERM_REACTIVOS);
+    permuta.SetCantOpciones(Ajustes.CANT_OPCIONES);
+    permuta.SetOpcionesRigidas(Ajustes.OPCIONES_RIGIDAS);
+    permuta.SetPermutaOpciones(Ajustes.PERM_OPCIONES);
+    permuta.SetPermutaVersiones(Ajustes.PERM_VERSIONES);
+    permuta.SetVersiones(Ajustes.VERSIONES);
+    permuta.SetArchPerm(CarpetaDatos + permutacion);
+    examen.Reactivo1.SetCantOpciones(Ajustes.CANT_OPCIONES);
+    examen.MinutosSinGrabar = 0;
+
+    const std::string hoja = CarpetaResultados + Ficha + ".dat";
+    if (!ExisteArchivo(hoja)) {
+        CreaHoja();
+        return;
+    }
+    if (ExisteArchivo(CarpetaPrograma + "CONTROL.dat")) {
+        ShowMessage("No se permite entrar de nuevo al examen !!", TipoMensaje::Simple);
+        return;
+    }
+    if (!examen.AbreHoja()) {
+        // The new sheet must not destroy the old one: it may still hold the
+        // applicant's answers for someone to recover.
+        ApartaHojaIlegible(hoja);
+        CreaHoja();
+        return;
+    }
+    examen.Reactivo1.Prepara(permuta.Total_Reactivos());
+    examen.Reactivo1.SetPathDeDatos(CarpetaDatos);
+    const std::string errorCarga = CargaReactivos(NumExamen);
+    examen.LFicha->setText(AQString(Fichas1.Campo(1)));
+    if (!TextoAEntero(permuta.Minutos(), Minutos))
+        throw std::invalid_argument("'" + Cp1252AUtf8(permuta.Minutos()) + "' no es un número entero válido");
+    examen.RelojHoras = Minutos / 60;
+    examen.RelojMinutos = Minutos - 60 * examen.RelojHoras;
+    if (!errorCarga.empty())
+        ShowMessage(errorCarga, TipoMensaje::Simple);
+    else
+        examen.IniciaExamen();
+}
+
+void TFEntrada::CreaHoja()
+{
+    TFExamen& examen = *FExamen;
+    TPermuta& permuta = examen.Permuta1;
+    const std::string version = Ficha.empty() ? std::string() : Ficha.substr(Ficha.size() - 1);
+    permuta.SetPermutaVersiones(!permuta.SeleccionaVersion(version));
+    if (!permuta.GeneraPermuta()) {
+        ShowMessage("No se puede crear las permutas", TipoMensaje::Simple);
+        return;
+    }
+    std::string error;
+    if (Ajustes.NOGRABANADA) {
+        permuta.AsignaFicha(Ficha, NumExamen);
+    } else {
+        const std::string hoja = CarpetaResultados + Ficha + ".dat";
+        const std::string minutos = std::to_string(Minutos);
+        if (!permuta.GrabaHoja(hoja, Ficha, NumExamen, minutos, Fichas1.Registro())) {
+            ShowMessage("No es posible grabar examen en el primer intento. ", TipoMensaje::Advertencia);
+            if (!permuta.GrabaHoja(hoja, Ficha, NumExamen, minutos, Fichas1.Registro()))
+                error = "No es posible grabar examen en segundo intento.";
+        }
+        if (error.empty() && Ajustes.RESPALDO)
+            permuta.GrabaHoja(CarpetaRespaldo + Ficha + ".dat", Ficha, NumExamen, minutos, Fichas1.Registro());
+    }
+    if (error.empty()) {
+        examen.AjustaMalla(permuta.Total_Reactivos());
+        examen.Reactivo1.Prepara(permuta.Total_Reactivos());
+        examen.Reactivo1.SetPathDeDatos(CarpetaDatos);
+        examen.LFicha->setText(AQString(Fichas1.Campo(1)));
+        error = CargaReactivos(NumExamen);
+    }
+    if (!error.empty())
+        ShowMessage(error, TipoMensaje::Simple);
+    else
+        examen.IniciaExamen();
+}
+
+namespace {
+
+// Line `examen` (from 1) of the exam definition file, split at its commas.
+// Raises when the number or the line is not there.
+TStringData LineaDeExamen(const std::string& archivo, unsigned llave, const std::string& examen)
+{
+    int numero = 0;
+    if (!TextoAEntero(examen, numero))
+        throw std::invalid_argument("exam number");
+    TLineas lineas;
+    DecryptFromFile(archivo, llave, lineas);
+    if (numero < 1 || static_cast<std::size_t>(numero) > lineas.size())
+        throw std::out_of_range("exam line");
+    TStringData campos;
+    campos.Separa(lineas[static_cast<std::size_t>(numero - 1)]);
+    return campos;
+}
+
+int Entero(const std::string& texto)
+{
+    int valor = 0;
+    if (!TextoAEntero(texto, valor))
+        throw std::invalid_argument("item count");
+    return valor;
+}
+
+const char* const ErrorLectura = "Error al tratar de leer un archivo. (5)";
+
+}
+
+std::string TFEntrada::CuentaReactivos(const std::string& examen, std::string& permutacion, int& reactivos)
+{
+    reactivos = 0;
+    const std::string archivo = CarpetaDatos + "veldrix5.exf";
+    if (!ExisteArchivo(archivo))
+        return "No se encuentra el archivo :" + CarpetaDatos + "(5)";
+    try {
+        TStringData campos = LineaDeExamen(archivo, Fichas1.Llave, examen);
+        permutacion = campos.Campo(1);
+        campos.Borra(1);
+        while (campos.Count() > 0) {
+            reactivos += Entero(campos.Campo(1));
+            campos.Borra(1);
+            campos.Borra(1);
+        }
+    } catch (const std::exception&) {
+        return ErrorLectura;
+    }
+    return {};
+}
+
+std::string TFEntrada::CargaReactivos(const std::string& examen)
+{
+    VersionesReactivo.clear();
+    ListaVersiones(VersionesReactivo);
+    const std::string archivo = CarpetaDatos + "veldrix5.exf";
+    if (!ExisteArchivo(archivo))
+        return "No se encuentra el archivo :" + CarpetaDatos + "(5)";
+    TPermuta& permuta = FExamen->Permuta1;
+    try {
+        TStringData campos = LineaDeExamen(archivo, Fichas1.Llave, examen);
+        campos.Borra(1);
+        int primero = 1;
+        while (campos.Count() > 0) {
+            const int cuantos = Entero(campos.Campo(1));
+            const std::string patron = campos.Campo(2);
+            const auto signo = patron.find('?');
+            // A pattern without "?" takes the version in front.
+            const std::string antes = signo == std::string::npos ? std::string() : patron.substr(0, signo);
+            const std::string despues = signo == std::string::npos ? patron : patron.substr(signo + 1);
+            for (int i = 1; i <= permuta.CantVersiones(); ++i) {
+                const std::string v = std::to_string(permuta.NumVersion(i));
+                FExamen->Reactivo1.Carga(antes + v + despues, VersionesReactivo, v, primero, 1, cuantos);
+            }
+            campos.Borra(1);
+            campos.Borra(1);
+            primero += cuantos;
+        }
+    } catch (const std::exception&) {
+        return ErrorLectura;
+    }
+    return {};
+}
+
+void TFEntrada::ListaVersiones(TLineas& lista)
+{
+    const TPermuta& permuta = FExamen->Permuta1;
+    const int total = permuta.Total_Reactivos();
+    lista.assign(static_cast<std::size_t>(std::max(total, 0)), "1");
+    for (int j = 1; j <= total; ++j) {
+        const int item = permuta.NumReactivo(j);
+        if (item >= 1 && item <= total)
+            lista[static_cast<std::size_t>(item - 1)] = std::to_string(permuta.VersionReactivo(j));
+    }
+}
 
 bool TFEntrada::EnRegistro() const { return Visor->isHidden(); }
 

@@ -9,6 +9,7 @@
 #include "datafiles/StringData.h"
 #include "signin/Ajustes.h"
 #include "signin/Fichas.h"
+#include "signin/Sesion.h"
 
 #include <QWidget>
 
@@ -21,32 +22,18 @@ class TBtnCool;
 class TEtiqueta;
 class ThtmlLite;
 
-class TFEntrada : public QWidget {
+class TFEntrada : public QWidget, public TSesion {
     Q_OBJECT
 public:
     explicit TFEntrada(QWidget* parent = nullptr);
     ~TFEntrada() override;
 
-    // Folders, each ending with "/".
-    std::string CarpetaPrograma;
-    std::string CarpetaDatos;
-    std::string CarpetaResultados;
-    std::string CarpetaRespaldo;
-
-    TAjustes Ajustes;
     std::uint16_t LlaveConfiguracion = 0;
     // Empty when the configuration was read without error; otherwise the
     // message that ends the program at the first activation.
     std::string MensajeError;
     // 0 until the first activation.
     int Tag = 0;
-
-    // Applicant state of the exam start, read by the exam and results windows.
-    std::string Ficha;
-    std::string NumExamen;
-    std::string NombreEnlace;
-    double Promedio = 0;
-    int Minutos = 0;
 
     // Hidden line buffers of the layout.
     TLineas Mtrabajo{"Mtrabajo"};
@@ -55,7 +42,6 @@ public:
 
     // Non-visual parts.
     TStringData StringData1;
-    TFichas Fichas1;
     TFichas Contenedor;
     TFichas Contenedor1;
     TLista Lista1;
@@ -103,8 +89,19 @@ public:
     void IniciaRegistro();
     void Registra();
     void Continua();
-    // Starts the exam of the applicant shown.
+    // The exam start: takes up the applicant's sheet or draws a new one,
+    // loads the items, sizes the grid and hands over to the exam window.
     void ComienzaExamen();
+    void CreaHoja();
+    // The permutation file and the number of items of exam `examen`;
+    // returns the error text.
+    std::string CuentaReactivos(const std::string& examen, std::string& permutacion, int& reactivos);
+    // Loads every item of exam `examen` into the item bank; returns the error text.
+    std::string CargaReactivos(const std::string& examen);
+    void ListaVersiones(TLineas& lista);
+
+    // The version each bank item is loaded from.
+    TLineas VersionesReactivo;
 
     bool TutorVisible() const;
     bool EnRegistro() const;

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     FEntrada = new TFEntrada;
-    FExamen = new TFExamen;
+    FExamen = new TFExamen(FEntrada, FEntrada);
     FResult = new TFResult;
     FSalir = new TFSalir(FExamen);
 

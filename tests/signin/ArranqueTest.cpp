@@ -241,7 +241,8 @@ TEST_F(Arranque, LaPrimeraActivacionRepartaLaLlaveYLlenaInstruccionesYTutor)
     EXPECT_EQ(f->Contenedor1.Llave, llave);
     EXPECT_EQ(f->Lista1.Llave, llave);
     EXPECT_EQ(f->Lista2.Llave, llave);
-    EXPECT_EQ(examen.LlaveDatos, llave);
+    EXPECT_EQ(examen.Permuta1.Llave(), llave);
+    EXPECT_EQ(examen.Reactivo1.Llave(), llave);
     EXPECT_FALSE(f->Fichas1.Encriptado);
     EXPECT_EQ(f->VisorInst->Fuente(), "<B>Instrucciones</B>");
     EXPECT_EQ(f->Memo1, (TLineas{"<P>Uno</P>", "<P>Dos</P>"}));

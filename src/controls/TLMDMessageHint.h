@@ -1,0 +1,24 @@
+// A hint balloon: a small framed message above and to the left of a
+// control, with a shadow. Nothing is shown for a hidden control.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+class TLMDMessageHint : public QObject {
+    Q_OBJECT
+public:
+    explicit TLMDMessageHint(QObject* parent = nullptr);
+    ~TLMDMessageHint() override;
+    // Shows `texto` pointing at the centre of `control`.
+    void ShowControlMessage(const QString& texto, QWidget* control);
+    void HideMessage();
+    bool Showing() const;
+    QString Text() const;
+
+private:
+    QPointer<QWidget> globo_;
+    QLabel* etiqueta_ = nullptr;
+};

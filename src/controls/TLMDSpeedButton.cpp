@@ -1,0 +1,39 @@
+#include "controls/TLMDSpeedButton.h"
+
+#include <QPainter>
+
+TLMDSpeedButton::TLMDSpeedButton(const QString& texto, QWidget* parent) : QPushButton(texto, parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QPushButton::clicked, this, [this] { emit OnClick(this); });
+}
+
+void TLMDSpeedButton::SetFace(const QColor& cara, const QColor& texto, const QColor& luz)
+{
+    cara_ = cara;
+    texto_ = texto;
+    luz_ = luz;
+    update();
+}
+
+void TLMDSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool abajo = isDown();
+    p.fillRect(r, cara_);
+    // A classic raised bevel, pressed in while the button is down.
+    p.setPen(abajo ? cara_.darker(200) : cara_.lighter(160));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(abajo ? cara_.lighter(160) : cara_.darker(200));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setFont(font());
+    const QRect texto = r.translated(abajo ? 1 : 0, abajo ? 1 : 0);
+    // Sunken text: the light colour one pixel below and right of the text.
+    p.setPen(luz_);
+    p.drawText(texto.translated(1, 1), Qt::AlignCenter, text());
+    p.setPen(isEnabled() ? texto_ : cara_.darker(150));
+    p.drawText(texto, Qt::AlignCenter, text());
+}

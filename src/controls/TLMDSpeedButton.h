@@ -1,0 +1,24 @@
+// The flat navigation and close buttons of the exam and results windows: a
+// coloured face with bold text that looks sunken, as the layouts give them.
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+class TLMDSpeedButton : public QPushButton {
+    Q_OBJECT
+public:
+    TLMDSpeedButton(const QString& texto, QWidget* parent = nullptr);
+    void SetFace(const QColor& cara, const QColor& texto, const QColor& luz);
+
+signals:
+    void OnClick(QObject* Sender);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor cara_ = Qt::lightGray;
+    QColor texto_ = Qt::black;
+    QColor luz_ = Qt::white;
+};
