@@ -13,16 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// The normalising pass.
-//
-// One scan over the text, keeping a stack of the elements it opened, and
-// writing well-formed HTML out: every element it opens it also closes, in
-// order. QTextBrowser's own parser guesses on its own for the rest, and in
+// The normalising pass: one scan over the text, keeping a stack of the
+// elements it opened, and writing well-formed HTML out: every element it
+// opens it also closes, in order. QTextBrowser's own parser guesses on its own for the rest, and in
 // ways the installations' texts do not expect (no border for a table whose
 // rows are implicit, an empty row after a closing <TR>, outer FONT not
 // reaching table cells), so the pass leaves it nothing to guess.
@@ -309,6 +307,7 @@ private:
     void Entidad();
     bool Etiqueta();
     bool LeeAtributos(Atributos& atributos);
+    qsizetype CierreDeComilla(qsizetype k);
     void SaltaHasta(const QString& fin);
     void Crudo(const QString& nombre, const QString& apertura);
 
@@ -351,6 +350,8 @@ private:
     QString out_;
     QString texto_;
     bool textoVisible_ = false;
+    qsizetype sinDobles_ = std::numeric_limits<qsizetype>::max();
+    qsizetype sinSimples_ = std::numeric_limits<qsizetype>::max();
     std::vector<Abierto> pila_;
     std::array<std::vector<int>, kCuantas> pos_;
     std::vector<int> bloques_;  // stack positions of the open blocks
@@ -523,6 +524,19 @@ bool Normalizador::Etiqueta()
     return true;
 }
 
+// The closing quote for the one at `k`, or -1. Once a quote character is
+// known to appear no more, later tags do not search the rest again.
+qsizetype Normalizador::CierreDeComilla(qsizetype k)
+{
+    qsizetype& sinMas = in_[k] == u'"' ? sinDobles_ : sinSimples_;
+    if (k + 1 >= sinMas)
+        return -1;
+    const qsizetype cierre = in_.indexOf(in_[k], k + 1);
+    if (cierre < 0)
+        sinMas = k + 1;
+    return cierre;
+}
+
 // Reads up to and past the ">" of the tag; false when the text ends first.
 bool Normalizador::LeeAtributos(Atributos& atributos)
 {
@@ -553,11 +567,19 @@ bool Normalizador::LeeAtributos(Atributos& atributos)
                 return false;
             a.conValor = true;
             if (in_[k] == u'"' || in_[k] == u'\'') {
-                const qsizetype cierre = in_.indexOf(in_[k], k + 1);
-                if (cierre < 0)
-                    return false;
-                a.valor = in_.mid(k + 1, cierre - k - 1);
-                i_ = cierre + 1;
+                const qsizetype cierre = CierreDeComilla(k);
+                if (cierre >= 0) {
+                    a.valor = in_.mid(k + 1, cierre - k - 1);
+                    i_ = cierre + 1;
+                } else {
+                    // A quote never closed ("COLOR="00FF01>") ends at the
+                    // tag's end rather than taking the rest of the text.
+                    const qsizetype fin = in_.indexOf(u'>', k + 1);
+                    if (fin < 0)
+                        return false;
+                    a.valor = in_.mid(k + 1, fin - k - 1);
+                    i_ = fin;
+                }
             } else {
                 const qsizetype v = k;
                 while (k < n && !EsEspacio(in_[k]) && in_[k] != u'>')
@@ -1077,9 +1099,6 @@ QString NormalizaHtml(const QString& html, int basePuntos, bool imagenes)
 {
     return Normalizador(html, basePuntos, imagenes).Ejecuta();
 }
-
-// ---------------------------------------------------------------------------
-// The view.
 
 ThtmlLite::ThtmlLite(QWidget* parent) : QTextBrowser(parent)
 {

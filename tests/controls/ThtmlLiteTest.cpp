@@ -364,6 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDesorden{"ParrafosAnidados", "<P>uno<P>dos</P></P>tres", {"uno", "dos", "tres"}},
         CasoDesorden{"MenorYMayorSueltos", "a < b y c > d, 3<4", {"a < b y c > d, 3<4"}},
         CasoDesorden{"EtiquetaCortadaAlFinal", "uno <B", {"uno"}},
+        CasoDesorden{"ComillaSinCerrar", "<FONT COLOR=\"00FF01>uno</FONT> dos <B>tres</B>", {"uno", "dos", "tres"}},
         CasoDesorden{"Comentario", "<!-- nota -->uno<!doctype html>dos", {"uno", "dos"}},
         CasoDesorden{"CenterCruzadoConB", "<CENTER><B>uno</CENTER>dos</B>tres", {"uno", "dos", "tres"}}),
     [](const auto& info) { return std::string(info.param.nombre); });
