@@ -135,7 +135,7 @@ QImage PielEntrada()
     pestana.quadTo(14.5, 14.5, 22, 14.5);
     pestana.lineTo(166, 14.5);
     pestana.cubicTo(180, 14.5, 180, 66.5, 200, 66.5);
-    pestana.lineTo(14.5, 66.5);
+    pestana.lineTo(200, 80);
     pestana.closeSubpath();
     const QPainterPath fondo = contenido.united(pestana);
     p.setPen(QPen(QColor(0x14, 0x18, 0x1E), 1));
