@@ -216,6 +216,12 @@ QImage PielEntrada()
     p.drawLine(QPointF(614, 325), QPointF(614, 338));
     p.drawLine(QPointF(604, 338.5), QPointF(624, 338.5));
 
+    // A light plate under the version number, which the window writes in
+    // the plain window-text colour at 604, 388.
+    p.setPen(QPen(QColor(0x5A, 0x66, 0x74), 1));
+    p.setBrush(Vertical(385, 404, QColor(0xC8, 0xD0, 0xDA), QColor(0x9E, 0xAA, 0xB8)));
+    p.drawRoundedRect(QRectF(599.5, 385.5, 31, 18), 4, 4);
+
     // A light edge on the upper left of the outline, a dark one on the
     // lower right, so the shape reads as a raised plate.
     p.setRenderHint(QPainter::Antialiasing, false);
