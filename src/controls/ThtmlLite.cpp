@@ -588,7 +588,9 @@ bool Normalizador::LeeAtributos(Atributos& atributos)
                 i_ = k;
             }
         }
-        if (NombreAtributoValido(a.nombre)) {
+        // Past a few dozen, attributes are noise; the cap keeps the check
+        // for repeats cheap.
+        if (atributos.size() < 32 && NombreAtributoValido(a.nombre)) {
             const auto repetido = std::find_if(atributos.begin(), atributos.end(),
                                                [&](const Atributo& b) { return b.nombre == a.nombre; });
             if (repetido == atributos.end())  // the first one counts
