@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 TFExamen* FExamen = nullptr;
 
 namespace {
@@ -397,7 +399,9 @@ void TFExamen::IniciaExamen()
     int primero = 0, ultimo = 0;
     if (!anterior.empty() && TextoAEntero(fichas.Campo(10), primero) && TextoAEntero(fichas.Campo(11), ultimo) &&
         Permuta1.ImportaRango(primero, ultimo, Entrada->CarpetaRespaldo + anterior + ".dat")) {
-        Nmalla1->SetActual(ultimo + 1);
+        // The first position after the block, but never past the last one:
+        // Enter would otherwise report a cell that has no question.
+        Nmalla1->SetActual(std::min(ultimo + 1, Permuta1.Total_Reactivos()));
         for (int c = primero; c <= ultimo; ++c)
             Nmalla1->Marca(c, false);
         Nmalla1->Redibuja();
