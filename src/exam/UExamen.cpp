@@ -1,5 +1,6 @@
 #include "exam/UExamen.h"
 
+#include "controls/CargaJpeg.h"
 #include "controls/TBtnCool.h"
 #include "controls/TImagen.h"
 #include "controls/TLMDButton.h"
@@ -534,14 +535,14 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
 
 bool TFExamen::CargaArchivoImagen(QImage& destino, const std::string& ruta)
 {
-    QImage imagen;
-    if (!imagen.load(RutaAQString(ruta)))
-        return false;
-    destino = imagen;
-    return true;
+    return ::CargaArchivoImagen(RutaAQString(ruta), destino);
 }
 
-void TFExamen::CargaImagen(QImage&, const std::string&) {}
+void TFExamen::CargaImagen(QImage& destino, const std::string& nombre)
+{
+    // A picture the program does not carry leaves the bitmap as it was.
+    ::CargaImagen(QString::fromStdString(nombre), destino);
+}
 
 void TFExamen::MarcaOpcion(int k)
 {
