@@ -85,7 +85,10 @@ bool Decodifica(Decodificacion& d, const QByteArray& datos)
         return false;
     }
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
-    d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // libjpeg-turbo writes straight into the picture's 32-bit rows (blue,
+    // green, red, pad in memory: QImage's RGB32 on a little-endian machine).
+    constexpr bool directo = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    d.info.out_color_space = cmyk ? JCS_CMYK : directo ? JCS_EXT_BGRX : JCS_RGB;
     jpeg_start_decompress(&d.info);
     d.imagen = QImage(int(d.info.output_width), int(d.info.output_height), QImage::Format_RGB32);
     if (d.imagen.isNull()) {
@@ -93,22 +96,29 @@ bool Decodifica(Decodificacion& d, const QByteArray& datos)
         jpeg_destroy_decompress(&d.info);
         return false;
     }
-    QByteArray fila(int(d.info.output_width * d.info.output_components), '\0');
-    while (d.info.output_scanline < d.info.output_height) {
-        const int y = int(d.info.output_scanline);
-        JSAMPROW renglon = reinterpret_cast<JSAMPROW>(fila.data());
-        jpeg_read_scanlines(&d.info, &renglon, 1);
-        auto* destino = reinterpret_cast<QRgb*>(d.imagen.scanLine(y));
-        const auto* p = reinterpret_cast<const unsigned char*>(fila.constData());
-        for (JDIMENSION x = 0; x < d.info.output_width; ++x) {
-            if (cmyk) {
-                // Adobe writes CMYK inverted; the usual reading of such files.
-                const int k = p[3];
-                destino[x] = qRgb(p[0] * k / 255, p[1] * k / 255, p[2] * k / 255);
-                p += 4;
-            } else {
-                destino[x] = qRgb(p[0], p[1], p[2]);
-                p += 3;
+    if (!cmyk && directo) {
+        while (d.info.output_scanline < d.info.output_height) {
+            JSAMPROW renglon = d.imagen.scanLine(int(d.info.output_scanline));
+            jpeg_read_scanlines(&d.info, &renglon, 1);
+        }
+    } else {
+        QByteArray fila(int(d.info.output_width * d.info.output_components), '\0');
+        while (d.info.output_scanline < d.info.output_height) {
+            const int y = int(d.info.output_scanline);
+            JSAMPROW renglon = reinterpret_cast<JSAMPROW>(fila.data());
+            jpeg_read_scanlines(&d.info, &renglon, 1);
+            auto* destino = reinterpret_cast<QRgb*>(d.imagen.scanLine(y));
+            const auto* p = reinterpret_cast<const unsigned char*>(fila.constData());
+            for (JDIMENSION x = 0; x < d.info.output_width; ++x) {
+                if (cmyk) {
+                    // Adobe writes CMYK inverted; the usual reading of such files.
+                    const int k = p[3];
+                    destino[x] = qRgb(p[0] * k / 255, p[1] * k / 255, p[2] * k / 255);
+                    p += 4;
+                } else {
+                    destino[x] = qRgb(p[0], p[1], p[2]);
+                    p += 3;
+                }
             }
         }
     }

@@ -191,6 +191,30 @@ TEST(JpegDanado, FallaSinTerminarElProgramaYSinTocarElDestino)
     EXPECT_EQ(imagen.size(), QSize(84, 60));
 }
 
+TEST(JpegGris, UnJpegEnGrisesSaleEnColorDirecto)
+{
+    AplicacionDePrueba();
+    QImage gris(16, 8, QImage::Format_Grayscale8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            gris.scanLine(y)[x] = x < 8 ? 40 : 210;
+    QByteArray datos;
+    QBuffer b(&datos);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&b, "jpeg");
+    escritor.setQuality(100);
+    ASSERT_TRUE(escritor.write(gris)) << escritor.errorString().toStdString();
+    QImage imagen;
+    ASSERT_TRUE(DecodificaJpeg(datos, imagen));
+    ASSERT_EQ(imagen.size(), QSize(16, 8));
+    for (const auto& [x, nivel] : {std::pair{2, 40}, std::pair{13, 210}}) {
+        const QRgb p = imagen.pixel(x, 4);
+        EXPECT_NEAR(qRed(p), nivel, 3);
+        EXPECT_EQ(qRed(p), qGreen(p));
+        EXPECT_EQ(qGreen(p), qBlue(p));
+    }
+}
+
 class ArchivoImagen : public ::testing::Test {
 protected:
     void SetUp() override
