@@ -407,6 +407,9 @@ void TFExamen::IniciaExamen()
             Nmalla1->Marca(c, false);
         Nmalla1->Redibuja();
     }
+    // The grid answers keys and clicks only once drawn; draw it now (this
+    // keeps its values) so that the applicant's first key is never lost.
+    Nmalla1->Redibuja();
     show();
     if (VentanaEntrada)
         VentanaEntrada->hide();
