@@ -1,0 +1,103 @@
+// Showing one question (stem and five options) against the bare cost of
+// loading the same six texts into six HTML views: the question view should
+// add little to what the views themselves cost.
+#include "controls/ThtmlLite.h"
+#include "controls/TNmalla.h"
+#include "datafiles/EncryptIt.h"
+#include "exam/UExamen.h"
+#include "platform/PlataformaQt.h"
+#include "signin/Sesion.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr unsigned Llave = 27183;
+
+const std::string Pregunta =
+    "<p>Un tren sale de la estación <b>A</b> a las 8:00 y viaja a 80 km/h; otro sale de <b>B</b> a las 9:00 "
+    "a 100 km/h en sentido contrario. Si las estaciones distan 350 km, ¿a qué hora se cruzan?</p>";
+
+std::string Opcion(int k)
+{
+    return "<p>Opción " + std::to_string(k) + ": a las <b>" + std::to_string(9 + k) + ":30</b> horas</p>";
+}
+
+struct Examen {
+    Examen()
+    {
+        carpeta = (std::filesystem::temp_directory_path() / "quentil-bench-pregunta/").string();
+        std::filesystem::create_directories(carpeta);
+        TLineas item{"1,2,3,4,", Pregunta, "#####"};
+        for (int k = 1; k <= 5; ++k) {
+            item.push_back(Opcion(k));
+            item.push_back("#####");
+        }
+        EncryptToFile(carpeta + "items.exf", Llave, item);
+        sesion.CarpetaDatos = carpeta;
+        ventana = std::make_unique<TFExamen>(&sesion, nullptr);
+        ventana->PonLlaveDatos(Llave);
+        ventana->Permuta1.SetReactivos(1);
+        ventana->Permuta1.SetPermutaOpciones(true);
+        ventana->Permuta1.GeneraPermuta();
+        ventana->Reactivo1.SetCantOpciones(5);
+        ventana->Reactivo1.Prepara(1);
+        ventana->Reactivo1.SetPathDeDatos(carpeta);
+        ventana->Reactivo1.Carga("items.exf", {"1"}, "1", 1, 1, 1);
+        ventana->AjustaMalla(1);
+        ventana->Nmalla1->Redibuja();
+    }
+    std::string carpeta;
+    TSesion sesion;
+    std::unique_ptr<TFExamen> ventana;
+};
+
+Examen& Unico()
+{
+    static Examen e;
+    return e;
+}
+
+void SeisVistas(benchmark::State& estado)
+{
+    std::array<std::unique_ptr<ThtmlLite>, 6> vistas;
+    for (auto& v : vistas) {
+        v = std::make_unique<ThtmlLite>();
+        v->resize(274, 70);
+    }
+    for (auto _ : estado) {
+        vistas[0]->LoadFromLines({Pregunta});
+        for (int k = 1; k <= 5; ++k)
+            vistas[static_cast<std::size_t>(k)]->LoadFromLines({Opcion(k)});
+    }
+}
+BENCHMARK(SeisVistas)->Unit(benchmark::kMicrosecond);
+
+void MuestraPregunta(benchmark::State& estado)
+{
+    Examen& e = Unico();
+    for (auto _ : estado)
+        e.ventana->Nmalla1SelCelda(e.ventana->Nmalla1, 1, 0);
+    e.ventana->Reloj->stop();
+}
+BENCHMARK(MuestraPregunta)->Unit(benchmark::kMicrosecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TAplicacion app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
