@@ -1,14 +1,106 @@
 // The exam clock, the saving of the sheet during and at the end of the exam,
 // and every way the exam ends.
+//
+// A sheet save is handed to a saving thread, and the file is written later
+// on this thread; a write that fails then comes back through
+// Permuta1.OnErrorGrabacion. The applicant hears of a failed save in the
+// same words either way: the results folder at once, the backup folder once
+// every write of the moment has run, so that "Grabados en" is only said
+// when the results folder did take the sheet. Messages about saving are
+// shown one after another, never one inside another's modal loop.
 #include "exam/UExamen.h"
 
-#include "datafiles/Texto1252.h"
+#include "exam/GrabaThread.h"
 #include "exam/USalir.h"
 #include "platform/Plataforma.h"
 #include "signin/Sesion.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
+
+#include <deque>
+#include <utility>
+
+namespace {
+
+// What the exam window knows of its saves; a child of the window, so it
+// lives exactly as long as the window.
+class TAvisosGrabacion : public QObject {
+public:
+    explicit TAvisosGrabacion(QObject* ventana) : QObject(ventana) { setObjectName(Nombre); }
+    static constexpr const char* Nombre = "AvisosGrabacion";
+
+    static TAvisosGrabacion& De(QObject* ventana)
+    {
+        for (QObject* hijo : ventana->children()) {
+            if (auto* a = dynamic_cast<TAvisosGrabacion*>(hijo))
+                return *a;
+        }
+        return *new TAvisosGrabacion(ventana);
+    }
+
+    // A new round of saves begins.
+    void NuevaRonda() { principalFallida_ = false; }
+
+    void FallaPrincipal(const std::string& archivo)
+    {
+        if (principalFallida_)
+            return;
+        principalFallida_ = true;
+        Avisa("No se pueden grabar los resultados en : " + archivo, TipoMensaje::Error);
+    }
+
+    // Told once the writes still under way have run, so that the results
+    // folder's own outcome is known by then.
+    void FallaRespaldo(const std::string& respaldo, const std::string& principal)
+    {
+        respaldo_ = respaldo;
+        principal_ = principal;
+        if (respaldoFallido_)
+            return;
+        respaldoFallido_ = true;
+        Revisa();
+    }
+
+private:
+    void Revisa()
+    {
+        if (TGrabaThread::Vivos() > 0) {
+            QTimer::singleShot(5, this, [this] { Revisa(); });
+            return;
+        }
+        respaldoFallido_ = false;
+        Avisa("No se pueden grabar los resultados de respaldo en: " + respaldo_, TipoMensaje::Error);
+        if (!principalFallida_)
+            Avisa("Grabados en : " + principal_, TipoMensaje::Informacion);
+    }
+
+    void Avisa(const std::string& texto, TipoMensaje tipo)
+    {
+        cola_.emplace_back(texto, tipo);
+        if (mostrando_)
+            return;
+        mostrando_ = true;
+        QPointer<TAvisosGrabacion> vivo(this);
+        while (vivo && !cola_.empty()) {
+            const auto aviso = cola_.front();
+            cola_.pop_front();
+            ShowMessage(aviso.first, aviso.second);
+        }
+        if (vivo)
+            mostrando_ = false;
+    }
+
+    bool principalFallida_ = false;
+    bool respaldoFallido_ = false;
+    std::string respaldo_;
+    std::string principal_;
+    std::deque<std::pair<std::string, TipoMensaje>> cola_;
+    bool mostrando_ = false;
+};
+
+}  // namespace
 
 std::string TFExamen::DosDigitos(int n)
 {
@@ -23,6 +115,8 @@ std::string TFExamen::TextoReloj() const
 
 void TFExamen::RelojTimer()
 {
+    if (!Entrada)
+        return;
     if (RelojSegundos < 59) {
         ++RelojSegundos;
     } else {
@@ -41,6 +135,13 @@ void TFExamen::RelojTimer()
     const TAjustes& a = Entrada->Ajustes;
     if (Entrada->Minutos >= a.LIMITE && a.TIENE_LIMITE) {
         Reloj->stop();
+        // The time ran out while the applicant was being asked whether to
+        // leave: the question is moot, and answering it must not end the
+        // exam a second time.
+        if (FSalir && FSalir->isVisible()) {
+            FSalir->Tag = 0;
+            FSalir->done(QDialog::Rejected);
+        }
         GrabaResultados();
         ShowMessage("Fin de examen. Tiempo transcurido :" + std::to_string(a.LIMITE) + " minutos",
                     TipoMensaje::Simple);
@@ -50,6 +151,8 @@ void TFExamen::RelojTimer()
 
 void TFExamen::GrabaPeriodico()
 {
+    if (!Entrada)
+        return;
     const int grabar = Entrada->Ajustes.GRABAR;
     if (MinutosSinGrabar >= grabar)
         return;
@@ -62,45 +165,50 @@ void TFExamen::GrabaPeriodico()
 
 void TFExamen::GrabaResultados()
 {
+    if (!Entrada)
+        return;
     const TSesion& s = *Entrada;
     if (s.Ajustes.NOGRABANADA)
         return;
+    TAvisosGrabacion& avisos = TAvisosGrabacion::De(this);
+    avisos.NuevaRonda();
     const std::string minutos = std::to_string(s.Minutos);
     const std::string principal = RutaHoja(s.CarpetaResultados);
     const std::string respaldo = RutaHoja(s.CarpetaRespaldo);
-    const bool ok = Permuta1.GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, s.Fichas1.Registro());
-    if (!ok)
-        ShowMessage("No se pueden grabar los resultados en : " + principal, TipoMensaje::Error);
+    const std::string& registro = s.Fichas1.Registro();
+    if (!Permuta1.GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
+        avisos.FallaPrincipal(principal);
     // A second copy asked for by the applicant's record; its outcome is not reported.
     if (s.Fichas1.Campo(8) == "1")
-        Permuta1.GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, s.Fichas1.Registro());
+        Permuta1.GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
     if (!s.Ajustes.RESPALDO)
         return;
-    if (!Permuta1.GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, s.Fichas1.Registro())) {
-        ShowMessage("No se pueden grabar los resultados de respaldo en: " + respaldo, TipoMensaje::Error);
-        if (ok)
-            ShowMessage("Grabados en : " + principal, TipoMensaje::Informacion);
-    }
+    if (!Permuta1.GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
+        avisos.FallaRespaldo(respaldo, principal);
 }
 
 void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::string&)
 {
-    // The background write failed after GrabaHoja had answered: the file on
-    // disk is as it was, and the applicant hears of it like of any failed save.
+    // The write failed after GrabaHoja had answered: the file on disk is as
+    // it was, and the applicant hears of it as of any failed save.
     if (!Entrada)
         return;
-    if (archivo == RutaHoja(Entrada->CarpetaRespaldo)) {
+    TAvisosGrabacion& avisos = TAvisosGrabacion::De(this);
+    const std::string respaldo = RutaHoja(Entrada->CarpetaRespaldo);
+    if (archivo == respaldo) {
+        // Without RESPALDO only the record's second copy goes there, and
+        // that one is silent.
         if (Entrada->Ajustes.RESPALDO)
-            ShowMessage("No se pueden grabar los resultados de respaldo en: " + archivo, TipoMensaje::Error);
+            avisos.FallaRespaldo(respaldo, RutaHoja(Entrada->CarpetaResultados));
         return;
     }
-    ShowMessage("No se pueden grabar los resultados en : " + archivo, TipoMensaje::Error);
+    avisos.FallaPrincipal(archivo);
 }
 
 void TFExamen::TerminaExamen()
 {
     Reloj->stop();
-    if (Entrada->Ajustes.MUESTRA && MuestraResultados)
+    if (Entrada && Entrada->Ajustes.MUESTRA && MuestraResultados)
         MuestraResultados();
 }
 
@@ -129,6 +237,7 @@ bool TFExamen::FormKeyUp(int teclaQt)
         SalirExamenBtnClick();
         return true;
     }
+    // F1 would call up help, which this program has none of.
     return teclaQt == Qt::Key_F1;
 }
 

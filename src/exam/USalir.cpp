@@ -1,17 +1,182 @@
 #include "exam/USalir.h"
 
+#include "controls/CargaJpeg.h"
+#include "controls/TBtnCool.h"
+#include "controls/TCoolForm.h"
+#include "controls/ThtmlLite.h"
+#include "controls/TirasPrueba.h"
+#include "exam/UExamen.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
 TFSalir* FSalir = nullptr;
 
-TFSalir::TFSalir(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+namespace {
+
+const QColor Pizarra(0x51, 0x60, 0x73);
+
+QFont Fuente(int pixeles, bool negrita)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    return f;
+}
+
+TBtnCool* Boton(QWidget* padre, const char* nombre, int x, const char* caption)
+{
+    auto* b = new TBtnCool(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setGeometry(x, 48, 42, 42);
+    b->SetCaption(caption);
+    b->SetxText(12);
+    b->SetyText(12);
+    b->setFont(Fuente(13, true));
+    b->SetFontColor(QColor(0x00, 0xFF, 0xFF));
+    return b;
+}
+
+}  // namespace
+
+TFSalir::TFSalir(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      co(new TCoolForm(this)),
+      BtnTexto(Boton(this, "BtnTexto", 99, "Si")),
+      BtnImg(Boton(this, "BtnImg", 149, "No")),
+      visor(new ThtmlLite(this))
 {
     setObjectName(QStringLiteral("FSalir"));
     setWindowTitle(QStringLiteral("FSalir"));
     setFixedSize(279, 92);
     setModal(true);
+    // Key preview: no control of this window takes the focus, so every key
+    // reaches the window itself.
+    setFocusPolicy(Qt::StrongFocus);
+
+    co->setObjectName(QStringLiteral("co"));
+    QImage piel = Arte(arte::PielSalir);
+    co->SetPicture(piel.isNull() ? PielSencilla() : piel);
+    // No outline: the window stays a 279 x 92 rectangle.
+    co->SetMask2(QByteArray(4, '\0'));
+
+    visor->setObjectName(QStringLiteral("visor"));
+    visor->setGeometry(196, 48, 33, 25);
+    visor->SetDefBackground(Pizarra);
+    visor->setFocusPolicy(Qt::NoFocus);
+    visor->hide();
+
+    connect(BtnTexto, &TBtnCool::OnClick, this, [this] { BtnTextoClick(); });
+    connect(BtnImg, &TBtnCool::OnClick, this, [this] { BtnImgClick(); });
+    FormCreate();
 }
 
 TFSalir::~TFSalir()
 {
     if (FSalir == this)
         FSalir = nullptr;
+}
+
+void TFSalir::FormCreate()
+{
+    visor->SetPalette(co->palette());
+    // The two answers look like the exam's option buttons.
+    const TFExamen* examen = qobject_cast<const TFExamen*>(parentWidget());
+    if (!examen)
+        examen = FExamen;
+    QImage tira = examen ? examen->NOpc[0]->Botones() : QImage();
+    if (tira.isNull())
+        tira = TiraBotonPrueba();
+    BtnTexto->SetBotones(tira);
+    BtnImg->SetBotones(tira);
+}
+
+void TFSalir::BtnTextoClick()
+{
+    Tag = 1;
+    done(QDialog::Accepted);
+}
+
+void TFSalir::BtnImgClick() { done(QDialog::Rejected); }
+
+bool TFSalir::FormKeyUp(int teclaQt)
+{
+    Tag = 0;
+    switch (teclaQt) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_S:
+        Tag = 1;
+        done(QDialog::Accepted);
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_N:
+        done(QDialog::Rejected);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFSalir::keyPressEvent(QKeyEvent* e)
+{
+    // The dialog answers on the key's release. Were Enter or Escape to close
+    // it on their press, the release would reach the exam window, and an
+    // Escape released there opens this dialog again.
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void TFSalir::keyReleaseEvent(QKeyEvent* e)
+{
+    // A release that comes after the answer (the Shift of a capital S) must
+    // not take the answer back.
+    if (isVisible() && !e->isAutoRepeat() && FormKeyUp(e->key()))
+        e->accept();
+    else
+        QDialog::keyReleaseEvent(e);
+}
+
+void TFSalir::closeEvent(QCloseEvent* e)
+{
+    // The window system's close is a "No".
+    Tag = 0;
+    QDialog::closeEvent(e);
+}
+
+void TFSalir::showEvent(QShowEvent* e)
+{
+    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (pantalla) {
+        const QRect r = pantalla->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+    QDialog::showEvent(e);
+    activateWindow();
+    setFocus();
+}
+
+QImage TFSalir::PielSencilla()
+{
+    QImage img(279, 92, QImage::Format_RGB32);
+    img.fill(Pizarra);
+    QPainter p(&img);
+    p.fillRect(QRect(0, 0, 279, 21), QColor(0x1E, 0x25, 0x2E));
+    p.setPen(Qt::white);
+    p.setFont(Fuente(12, true));
+    p.drawText(QRect(8, 0, 200, 21), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Aviso"));
+    p.setPen(QColor(0xFF, 0xFF, 0x00));
+    p.setFont(Fuente(13, true));
+    p.drawText(QRect(0, 24, 279, 20), Qt::AlignCenter, QString::fromUtf8("¿Seguro(a) de querer salir del examen?"));
+    return img;
 }
