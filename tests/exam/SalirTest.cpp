@@ -30,19 +30,27 @@ protected:
     }
     void TearDown() override { delete dialogo; }
 
-    // Runs `accion` on the dialog as soon as it is shown; the dialog must be
-    // closed by it. Answers whether it ever ran.
+    // Runs `accion` on the dialog as soon as it is shown; the action must
+    // answer it. A dialog left open is a failure, and is closed so that the
+    // test never blocks in its modal loop.
     void AlAbrirse(std::function<void(TFSalir&)> accion)
     {
         abierto = false;
+        QPointer<TFSalir> d(dialogo);
         auto intenta = std::make_shared<std::function<void()>>();
-        *intenta = [this, accion, intenta] {
-            if (!dialogo->isVisible()) {
+        *intenta = [this, d, accion, intenta] {
+            if (!d)
+                return;
+            if (!d->isVisible()) {
                 QTimer::singleShot(0, *intenta);
                 return;
             }
             abierto = true;
-            accion(*dialogo);
+            accion(*d);
+            if (d && d->isVisible()) {
+                ADD_FAILURE() << "the dialog was left open";
+                d->done(QDialog::Rejected);
+            }
             *intenta = nullptr;
         };
         QTimer::singleShot(0, *intenta);
