@@ -26,18 +26,18 @@ namespace {
 
 // What the exam window knows of its saves; a child of the window, so it
 // lives exactly as long as the window.
-class TAvisosGrabacion : public QObject {
+class TAvisosExamen : public QObject {
 public:
-    explicit TAvisosGrabacion(QObject* ventana) : QObject(ventana) { setObjectName(Nombre); }
+    explicit TAvisosExamen(QObject* ventana) : QObject(ventana) { setObjectName(Nombre); }
     static constexpr const char* Nombre = "AvisosGrabacion";
 
-    static TAvisosGrabacion& De(QObject* ventana)
+    static TAvisosExamen& De(QObject* ventana)
     {
         for (QObject* hijo : ventana->children()) {
-            if (auto* a = dynamic_cast<TAvisosGrabacion*>(hijo))
+            if (auto* a = dynamic_cast<TAvisosExamen*>(hijo))
                 return *a;
         }
-        return *new TAvisosGrabacion(ventana);
+        return *new TAvisosExamen(ventana);
     }
 
     // A new round of saves begins.
@@ -63,6 +63,17 @@ public:
         Revisa();
     }
 
+    // A message of the exam's end: reports of saves that fail while it is
+    // open come after it, before the exam goes on to its results. Inside
+    // another message's modal loop it is shown at once, on top.
+    void MuestraFin(const std::string& texto, TipoMensaje tipo)
+    {
+        if (mostrando_)
+            ShowMessage(texto, tipo);
+        else
+            Avisa(texto, tipo);
+    }
+
 private:
     void Revisa()
     {
@@ -82,7 +93,7 @@ private:
         if (mostrando_)
             return;
         mostrando_ = true;
-        QPointer<TAvisosGrabacion> vivo(this);
+        QPointer<TAvisosExamen> vivo(this);
         while (vivo && !cola_.empty()) {
             const auto aviso = cola_.front();
             cola_.pop_front();
@@ -143,8 +154,8 @@ void TFExamen::RelojTimer()
             FSalir->done(QDialog::Rejected);
         }
         GrabaResultados();
-        ShowMessage("Fin de examen. Tiempo transcurido :" + std::to_string(a.LIMITE) + " minutos",
-                    TipoMensaje::Simple);
+        TAvisosExamen::De(this).MuestraFin(
+            "Fin de examen. Tiempo transcurido :" + std::to_string(a.LIMITE) + " minutos", TipoMensaje::Simple);
         TerminaExamen();
     }
 }
@@ -170,7 +181,7 @@ void TFExamen::GrabaResultados()
     const TSesion& s = *Entrada;
     if (s.Ajustes.NOGRABANADA)
         return;
-    TAvisosGrabacion& avisos = TAvisosGrabacion::De(this);
+    TAvisosExamen& avisos = TAvisosExamen::De(this);
     avisos.NuevaRonda();
     const std::string minutos = std::to_string(s.Minutos);
     const std::string principal = RutaHoja(s.CarpetaResultados);
@@ -193,7 +204,7 @@ void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::stri
     // it was, and the applicant hears of it as of any failed save.
     if (!Entrada)
         return;
-    TAvisosGrabacion& avisos = TAvisosGrabacion::De(this);
+    TAvisosExamen& avisos = TAvisosExamen::De(this);
     const std::string respaldo = RutaHoja(Entrada->CarpetaRespaldo);
     if (archivo == respaldo) {
         // Without RESPALDO only the record's second copy goes there, and

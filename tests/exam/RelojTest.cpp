@@ -5,6 +5,7 @@
 
 #include "exam/USalir.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -247,6 +248,55 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalla{"LaSegundaCopiaFallaEnSilencio", true, false, false, "1", {}},
                       CasoFalla{"SegundaCopiaYRespaldoSeAvisanUnaVez", true, false, true, "1", {"B", "G"}}),
     [](const ::testing::TestParamInfo<CasoFalla>& i) { return std::string(i.param.nombre); });
+
+// Messages that behave like modal boxes: while one is open the event loop
+// runs until every save handed over has been written; the number of boxes
+// open one inside another is kept.
+class PlataformaModal : public PlataformaFalsa {
+public:
+    void Mensaje(const std::string& texto, TipoMensaje tipo) override
+    {
+        PlataformaFalsa::Mensaje(texto, tipo);
+        maximo = std::max(maximo, ++abiertos);
+        EsperaHasta([] { return TGrabaThread::Vivos() == 0; });
+        --abiertos;
+    }
+    int abiertos = 0;
+    int maximo = 0;
+};
+
+TEST_F(RelojExamen, UnaGrabacionQueFallaAlFinSeAvisaTrasElFinYAntesDeLosResultados)
+{
+    sesion.Ajustes.TIENE_LIMITE = true;
+    sesion.Ajustes.MUESTRA = true;
+    sesion.Minutos = 180;
+    sesion.CarpetaResultados = tmp / "NoHay/";
+    TFExamen& e = Empieza();
+    PlataformaModal modal;
+    std::vector<std::string> vistosAlFinal;
+    e.MuestraResultados = [&] { vistosAlFinal = modal.Textos(); };
+    Tictac(1);
+    const std::vector<std::string> esperados{"Fin de examen. Tiempo transcurido :180 minutos",
+                                             "No se pueden grabar los resultados en : " + Principal()};
+    EXPECT_EQ(modal.Textos(), esperados);
+    EXPECT_EQ(vistosAlFinal, esperados);
+    EXPECT_EQ(modal.maximo, 1);
+}
+
+TEST_F(RelojExamen, LosAvisosDeGrabacionSeMuestranUnoTrasOtroNuncaUnoDentroDeOtro)
+{
+    sesion.Ajustes.RESPALDO = true;
+    sesion.CarpetaResultados = tmp / "NoHay/";
+    sesion.CarpetaRespaldo = tmp / "TampocoHay/";
+    TFExamen& e = Empieza();
+    PlataformaModal modal;
+    e.GrabaResultados();
+    ASSERT_TRUE(EsperaHasta([&] { return modal.mensajes.size() >= 2; }));
+    EXPECT_EQ(modal.Textos(), (std::vector<std::string>{"No se pueden grabar los resultados en : " + Principal(),
+                                                        "No se pueden grabar los resultados de respaldo en: " +
+                                                            Respaldo()}));
+    EXPECT_EQ(modal.maximo, 1);
+}
 
 TEST_F(RelojExamen, ConNoGrabaNadaNiElFinNiLasGrabacionesPeriodicasEscriben)
 {
