@@ -91,7 +91,9 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
 {
     Limpia();
     const int total = hoja.Total_Reactivos();
-    if (total < 1)
+    // A sheet that was neither drawn nor read has no items to count, whatever
+    // its item count says.
+    if (total < 1 || !hoja.Listo())
         return Falla("La hoja no tiene posiciones");
     promedio_ = promedio;
 

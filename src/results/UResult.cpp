@@ -291,7 +291,9 @@ bool TFResult::ImprimeResultados()
                 error = "no default printer";
             } else {
                 a.ARCH_IMP = salida;
-                ok = EnviaAImpresora(salida, "Resultados " + Entrada->Fichas1.Campo(1), datos, error);
+                // The job's name travels as UTF-8; the page itself goes as its bytes.
+                const std::string titulo = "Resultados " + Cp1252AUtf8(Entrada->Fichas1.Campo(1));
+                ok = EnviaAImpresora(salida, titulo, datos, error);
             }
         } else {
             ok = EscribeEnDispositivo(salida, datos, error);

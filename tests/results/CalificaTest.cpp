@@ -326,6 +326,10 @@ TEST_F(CalificaTest, AnUnreadSheetIsNotScored)
     Tablas(NormasBase, SeccionesBase);
     EXPECT_FALSE(Califica());
     EXPECT_FALSE(c.Calificado());
+    // An item count set for a draw that has not happened yet is no sheet either.
+    hoja.SetReactivos(40);
+    EXPECT_FALSE(Califica());
+    EXPECT_FALSE(c.Calificado());
 }
 
 TEST_F(CalificaTest, AWrongKeyReadsAsTablesThatAreNotNumbers)
