@@ -24,12 +24,12 @@
 
 namespace {
 
-// What the exam window knows of its saves; a child of the window, so it
-// lives exactly as long as the window.
+// What the exam window tells the applicant about its saves and its end, in
+// order; a child of the window, so it lives exactly as long as the window.
 class TAvisosExamen : public QObject {
 public:
     explicit TAvisosExamen(QObject* ventana) : QObject(ventana) { setObjectName(Nombre); }
-    static constexpr const char* Nombre = "AvisosGrabacion";
+    static constexpr const char* Nombre = "AvisosExamen";
 
     static TAvisosExamen& De(QObject* ventana)
     {
@@ -51,8 +51,9 @@ public:
         Avisa("No se pueden grabar los resultados en : " + archivo, TipoMensaje::Error);
     }
 
-    // Told once the writes still under way have run, so that the results
-    // folder's own outcome is known by then.
+    // The backup's message waits until the writes still under way have run:
+    // by then the results folder's own outcome is known, and it decides
+    // whether "Grabados en" follows.
     void FallaRespaldo(const std::string& respaldo, const std::string& principal)
     {
         respaldo_ = respaldo;
