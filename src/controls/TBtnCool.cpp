@@ -1,5 +1,6 @@
 #include "controls/TBtnCool.h"
 
+#include "controls/Fuentes.h"
 #include "platform/PlataformaQt.h"
 
 #include <QFontMetrics>
@@ -115,7 +116,8 @@ void TBtnCool::Compone()
         p.setFont(font());
         p.setPen(FontColor());
         const QFontMetrics medidas(font());
-        p.drawText(QPoint(xText_, yText_ + medidas.ascent()), AQString(caption_));
+        // A symbol font's letters stand for the symbols they draw ("J" a smiling face).
+        p.drawText(QPoint(xText_, yText_ + medidas.ascent()), TextoParaFuente(AQString(caption_), font()));
     }
 }
 

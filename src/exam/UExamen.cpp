@@ -10,7 +10,6 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
-#include "controls/TirasPrueba.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
@@ -237,7 +236,7 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     Nmalla1->setFont(Fuente(QStringLiteral("MS Sans Serif"), 11));
     Nmalla1->SetFontColor(QColor(0xC0, 0xC0, 0xC0));
     Nmalla1->SetColor(palette().color(QPalette::Button));
-    Nmalla1->SetBotones(TiraMallaPrueba());
+    Nmalla1->SetBotones(Arte(arte::TiraMalla));
     Nmalla1->setGeometry(369, 11, 250, 200);
     Nmalla1->SetXdist(0);
     Nmalla1->SetYdist(0);
@@ -247,7 +246,7 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
         NOpc[k]->SetTag(k + 1);
         NOpc[k]->SetSelectable(true);
     }
-    NOpc[0]->SetBotones(TiraBotonPrueba());
+    NOpc[0]->SetBotones(Arte(arte::TiraBoton));
 
     ImagenR->setObjectName(QStringLiteral("ImagenR"));
     ImagenR->setGeometry(367, 13, 250, 200);

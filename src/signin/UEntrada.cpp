@@ -3,7 +3,8 @@
 #include "controls/TBtnCool.h"
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
-#include "controls/TirasPrueba.h"
+#include "controls/CargaJpeg.h"
+#include "controls/TCoolForm.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/UExamen.h"
@@ -18,8 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
 
@@ -122,6 +121,7 @@ void ApartaHojaIlegible(const std::string& hoja)
 
 TFEntrada::TFEntrada(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      image1(new TCoolForm(this)),
       edtFicha(new QLineEdit(this)),
       BtnBusca(Boton(this, "BtnBusca", 112, 24, "...", 13, 5)),
       Visor(Vista(this, "Visor", 19, 72, 462, 113)),
@@ -191,7 +191,7 @@ TFEntrada::TFEntrada(QWidget* parent)
     lblContinuar->hide();
     BtnInicia->setFont(Fuente(QStringLiteral("Wingdings"), 16));
     BtnInicia->SetFontColor(QColor(0x00, 0xFF, 0xFF));
-    BtnInicia->SetBotones(TiraBotonPrueba());
+    BtnInicia->SetBotones(Arte(arte::TiraBoton));
     BtnInicia->hide();
     EtiquetaDeBoton(LblTutor, 503, 224);
     LblTutor->hide();
@@ -204,7 +204,11 @@ TFEntrada::TFEntrada(QWidget* parent)
     Label1->move(604, 388);
     Label1->adjustSize();
 
-    BtnBusca->SetBotones(TiraBotonPrueba());
+    BtnBusca->SetBotones(Arte(arte::TiraBoton));
+    // The skin: the window's picture, its outline and the drag by the picture.
+    image1->setObjectName(QStringLiteral("image1"));
+    image1->SetPicture(Arte(arte::PielEntrada));
+    image1->SetMask2(Mask2Entrada());
 
     edtFicha->installEventFilter(this);
     connect(edtFicha, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtFichaChange(); }); });
@@ -885,30 +889,4 @@ void TFEntrada::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
     // The sign-in window is the main window: closing it ends the program.
     QCoreApplication::quit();
-}
-
-void TFEntrada::paintEvent(QPaintEvent* e)
-{
-    QWidget::paintEvent(e);
-    // Until the skin picture exists: the content panel and the right wing
-    // of the outline, in the window's colours.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2B, 0x33, 0x3E));
-    p.drawRoundedRect(QRectF(7, 5, 491, 468), 14, 14);
-    p.setBrush(QColor(0x3B, 0x46, 0x55));
-    QPainterPath ala;
-    ala.moveTo(498, 13);
-    ala.lineTo(634, 13);
-    ala.lineTo(634, 170);
-    ala.lineTo(601, 149);
-    ala.lineTo(601, 407);
-    ala.lineTo(498, 407);
-    ala.closeSubpath();
-    p.drawPath(ala);
-    p.setBrush(QColor(0x21, 0x21, 0x29));
-    p.drawRoundedRect(QRectF(15, 20, 92, 40), 6, 6);
-    for (int y : {171, 209, 252})
-        p.drawRoundedRect(QRectF(500, y + 8, 82, 28), 12, 12);
 }

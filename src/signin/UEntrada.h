@@ -19,6 +19,7 @@
 class QComboBox;
 class QLineEdit;
 class TBtnCool;
+class TCoolForm;
 class TEtiqueta;
 class ThtmlLite;
 
@@ -48,6 +49,7 @@ public:
     TLista Lista2;
 
     // Controls, named as in the layout.
+    TCoolForm* const image1;
     QLineEdit* const edtFicha;
     TBtnCool* const BtnBusca;
     ThtmlLite* const Visor;
@@ -115,7 +117,6 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void CierraTutor();

@@ -1,6 +1,8 @@
 // Program entry: the busy window first, then the four windows in their
 // fixed order (sign-in, exam, results, exit confirmation), then the event
 // loop until the sign-in window closes.
+#include "controls/CargaJpeg.h"
+#include "controls/Fuentes.h"
 #include "exam/UExamen.h"
 #include "exam/USalir.h"
 #include "platform/PlataformaQt.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     TAplicacion aplicacion(argc, argv);
     PlataformaQt plataforma;
     PonPlataforma(&plataforma);
+    RegistraFuentes();
+    QApplication::setWindowIcon(IconoPrograma());
 
     // The busy window must be on the screen before the slow creation begins.
     auto* ocupado = new TFOcupado;
