@@ -451,4 +451,17 @@ TEST_F(ResultadoTest, MuestraScoresThenWaitsModallyForAKey)
     EXPECT_TRUE(Existe(Rra()));
 }
 
+TEST_F(ResultadoTest, EndOfTheExamShowsTheResultsUntilCerrar)
+{
+    sesion.Ajustes.MUESTRA = true;
+    examen->MuestraResultados = [this] { resultado->Muestra(); };
+    QTimer::singleShot(0, resultado.get(), [this] { QTest::mouseClick(resultado->SalirExamenBtn, Qt::LeftButton); });
+    QTimer::singleShot(10000, resultado.get(), [this] { resultado->close(); });
+    examen->TerminaExamen();
+    EXPECT_EQ(espia.cerrada, 1);
+    EXPECT_FALSE(resultado->isVisible());
+    EXPECT_NE(resultado->VisorResult->Fuente(), "");
+    EXPECT_TRUE(Existe(Rra()));
+}
+
 }
