@@ -888,5 +888,7 @@ void TFEntrada::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
     // The sign-in window is the main window: closing it ends the program.
-    QCoreApplication::quit();
+    // (quit() would first ask every window, and the exam window never
+    // agrees to close.)
+    QCoreApplication::exit(0);
 }

@@ -46,7 +46,8 @@ int main(int argc, char** argv)
 
     FEntrada = new TFEntrada;
     FExamen = new TFExamen(FEntrada, FEntrada);
-    FResult = new TFResult;
+    FResult = new TFResult(FEntrada, FExamen, FEntrada);
+    FExamen->MuestraResultados = [] { FResult->Muestra(); };
     FSalir = new TFSalir(FExamen);
 
     delete ocupado;
