@@ -426,6 +426,44 @@ TEST_F(Presentacion, CadaGloboSeMuestraUnaSolaVezPorCorrida)
     EXPECT_FALSE(e.GloboVisible);
 }
 
+TEST_F(Presentacion, UnaImagenDelProgramaSeMuestraYSuGloboSoloLaPrimeraVez)
+{
+    Item conImagen;
+    conImagen.medio = "IM3_JPG";
+    TFExamen& e = Abre({conImagen, conImagen});
+    e.show();
+    Tecla(Qt::Key_Return);
+    ASSERT_FALSE(e.ImagenR->isHidden());
+    EXPECT_EQ(e.ImagenR->Picture().size(), QSize(300, 353));
+    EXPECT_TRUE(e.BtnImg->isEnabled());
+    // Wider than 200: the wide layout, and taller than 400 it is not, so centred.
+    EXPECT_EQ(e.ImagenR->pos(), QPoint(325, 10 + (400 - 353) / 2));
+    EXPECT_FALSE(e.Shape2->isHidden());
+    EXPECT_TRUE(e.GloboImagenDado);
+    EXPECT_TRUE(e.RelojGlobo->isActive());
+    e.CambiaGlobo();
+    EXPECT_EQ(e.LMDMessageHint1->Text(), QStringLiteral("Presiona este boton para ocultar o mostrar la imagen."));
+    // "I" hides the picture and the balloon and brings the grid back.
+    Letra('i');
+    EXPECT_TRUE(e.ImagenR->isHidden());
+    EXPECT_FALSE(e.LMDMessageHint1->Showing());
+    EXPECT_FALSE(e.Nmalla1->isHidden());
+    EXPECT_EQ(e.Visor->width(), 310);
+    Tecla(Qt::Key_Right);
+    EXPECT_FALSE(e.ImagenR->isHidden());
+    EXPECT_FALSE(e.RelojGlobo->isActive());
+}
+
+TEST_F(Presentacion, UnaImagenQueElProgramaNoLlevaNoDiceNada)
+{
+    Item conImagen;
+    conImagen.medio = "IM99_JPG";
+    TFExamen& e = Abre({conImagen});
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_FALSE(e.ImagenR->isHidden());
+}
+
 TEST_F(Presentacion, LaTeclaTOcultaElTextoYSuGlobo)
 {
     EscribeCifrado(sesion.CarpetaDatos + "t.txx", {"Texto"});
