@@ -9,7 +9,11 @@
 #include <QGuiApplication>
 #include <QImageReader>
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
+
+#include <tuple>
 
 #include <cstdio>
 #include <map>
@@ -56,44 +60,6 @@ BENCHMARK_CAPTURE(Libjpeg, fondo, "INTERFAZ_CLASICA_JPG");
 BENCHMARK_CAPTURE(LectorQt, figura_base, "IM3_JPG");
 BENCHMARK_CAPTURE(Libjpeg, figura, "IM3_JPG");
 
-// Keeps each benchmark's throughput (the mean when repeated) so that the
-// ratios can be printed once all have run.
-class Reportero : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it == r.counters.end() || r.error_occurred)
-                continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
-                medias_[r.run_name.function_name] = it->second.value;
-            else if (r.run_type == Run::RT_Iteration)
-                unicas_[r.run_name.function_name] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double Valor(const std::string& nombre) const
-    {
-        if (auto it = medias_.find(nombre); it != medias_.end())
-            return it->second;
-        auto it = unicas_.find(nombre);
-        return it == unicas_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> unicas_, medias_;
-};
-
-void Razon(const Reportero& rep, const char* nuestro, const char* base, const char* nombre)
-{
-    const double a = rep.Valor(nuestro), b = rep.Valor(base);
-    if (a > 0 && b > 0)
-        std::printf("%s libjpeg/Qt reader throughput: %.2f %s\n", nombre, a / b,
-                    a / b >= 0.9 ? "ok" : "BELOW the 0.9 goal");
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,10 +70,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reportero rep;
+    TReporteRazones rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    Razon(rep, "Libjpeg/fondo", "LectorQt/fondo_base", "background");
-    Razon(rep, "Libjpeg/figura", "LectorQt/figura_base", "item picture");
+    constexpr double MiB = 1048576;
+    for (auto [nuestro, base, que] :
+         {std::tuple{"Libjpeg/fondo", "LectorQt/fondo_base", "background libjpeg/Qt reader throughput"},
+          std::tuple{"Libjpeg/figura", "LectorQt/figura_base", "item picture libjpeg/Qt reader throughput"}})
+        ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
+                     rep.Contador(base, "bytes_per_second") / MiB, "MiB/s", 0.9, true);
     benchmark::Shutdown();
     return 0;
 }

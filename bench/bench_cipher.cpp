@@ -5,7 +5,11 @@
 #include "AjustesCompilados.h"
 #include "datafiles/EncryptIt.h"
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
+
+#include <tuple>
 
 #include <cstdint>
 #include <cstdio>
@@ -133,53 +137,6 @@ BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncryptLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEncrypt)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's throughput so that the ratios can be printed once
-// all have run.
-class Reportero : public benchmark::ConsoleReporter {
-public:
-    Reportero() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the mean stands for the benchmark; without, its
-        // one run does.
-        for (const auto& r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it == r.counters.end() || r.error_occurred)
-                continue;
-            const std::string& nombre = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
-                medias[nombre] = it->second.value;
-            else if (r.run_type == Run::RT_Iteration)
-                porSegundo[nombre] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double Valor(const std::string& nombre) const
-    {
-        if (auto it = medias.find(nombre); it != medias.end())
-            return it->second;
-        auto it = porSegundo.find(nombre);
-        return it == porSegundo.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> porSegundo;
-    std::map<std::string, double> medias;
-};
-
-void Razon(const Reportero& rep, const char* nuestro, const char* desnudo, const char* nombre)
-{
-    const double a = rep.Valor(nuestro);
-    const double b = rep.Valor(desnudo);
-    if (a <= 0 || b <= 0)
-        return;
-    const double razon = a / b;
-    std::printf("%s ours/bare: %.2f (%.0f MiB/s vs %.0f MiB/s) %s\n", nombre, razon, a / 1048576, b / 1048576,
-                razon >= 0.8 ? "ok" : "BELOW the 0.8 goal");
-}
-
 }
 
 int main(int argc, char** argv)
@@ -187,10 +144,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reportero rep;
+    TReporteRazones rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    Razon(rep, "BM_DecryptBytes", "BM_BareDecrypt", "decrypt");
-    Razon(rep, "BM_EncryptLines", "BM_BareEncrypt", "encrypt");
+    constexpr double MiB = 1048576;
+    for (auto [nuestro, desnudo, que] : {std::tuple{"BM_DecryptBytes", "BM_BareDecrypt", "decrypt ours/bare"},
+                                         std::tuple{"BM_EncryptLines", "BM_BareEncrypt", "encrypt ours/bare"}})
+        ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
+                     rep.Contador(desnudo, "bytes_per_second") / MiB, "MiB/s", 0.8, true);
     benchmark::Shutdown();
     return 0;
 }

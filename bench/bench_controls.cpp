@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -134,32 +136,6 @@ BENCHMARK(BM_CopiasCompleta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MallaUnaCelda)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopiasUnaCelda)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's processor time per iteration (steadier than wall
-// time on a shared machine) so that the ratios can be printed once all have
-// run.
-class Reportero : public benchmark::ConsoleReporter {
-public:
-    Reportero() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                tiempo[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tiempo;
-};
-
-void Razon(const Reportero& rep, const char* nuestro, const char* copias, const char* nombre)
-{
-    auto a = rep.tiempo.find(nuestro);
-    auto b = rep.tiempo.find(copias);
-    if (a == rep.tiempo.end() || b == rep.tiempo.end() || b->second <= 0)
-        return;
-    std::printf("%s grid/copies: %.2f (%.1f us vs %.1f us)\n", nombre, a->second / b->second, a->second,
-                b->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,12 +146,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reportero rep;
+    TReporteRazones rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    Razon(rep, "BM_MallaCompleta", "BM_CopiasCompleta", "whole grid of 1000 cells");
-    Razon(rep, "BM_MallaSinNumeros", "BM_CopiasCompleta", "whole grid, frames only");
-    Razon(rep, "BM_MallaReconstruye", "BM_CopiasCompleta", "rebuild at a paint, with its copy");
-    Razon(rep, "BM_MallaUnaCelda", "BM_CopiasUnaCelda", "one cell and the current one");
+    ImprimeRazon("whole grid of 1000 cells: grid/plain copies", rep.Tiempo("BM_MallaCompleta"), rep.Tiempo("BM_CopiasCompleta"), "us");
+    ImprimeRazon("whole grid, frames only: grid/plain copies", rep.Tiempo("BM_MallaSinNumeros"), rep.Tiempo("BM_CopiasCompleta"), "us");
+    ImprimeRazon("rebuild at a paint, with its copy: grid/plain copies", rep.Tiempo("BM_MallaReconstruye"), rep.Tiempo("BM_CopiasCompleta"), "us");
+    ImprimeRazon("one cell and the current one: grid/plain copies", rep.Tiempo("BM_MallaUnaCelda"), rep.Tiempo("BM_CopiasUnaCelda"), "us");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -244,53 +246,6 @@ BENCHMARK(BM_DescifraReactivos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GeneraPermuta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarajaDesnuda)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's processor time per iteration (the wall clock of a
-// shared build machine says more about its other jobs than about ours) so
-// that the ratios can be printed once all have run.
-class Reportero : public benchmark::ConsoleReporter {
-public:
-    Reportero() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the mean stands for the benchmark; without, its
-        // one run does.
-        for (const auto& r : runs) {
-            if (r.error_occurred)
-                continue;
-            const std::string& nombre = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean")
-                medias[nombre] = r.GetAdjustedCPUTime();
-            else if (r.run_type == Run::RT_Iteration)
-                tiempos[nombre] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double Valor(const std::string& nombre) const
-    {
-        if (auto it = medias.find(nombre); it != medias.end())
-            return it->second;
-        auto it = tiempos.find(nombre);
-        return it == tiempos.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> tiempos;
-    std::map<std::string, double> medias;
-};
-
-void Razon(const Reportero& rep, const char* nuestro, const char* desnudo, const char* nombre)
-{
-    const double a = rep.Valor(nuestro);
-    const double b = rep.Valor(desnudo);
-    if (a <= 0 || b <= 0)
-        return;
-    const double razon = a / b;
-    std::printf("%s ours/baseline: %.2f (%.1f us vs %.1f us) %s\n", nombre, razon, a, b,
-                razon <= 1.5 ? "ok" : "ABOVE the 1.5 goal");
-}
-
 }
 
 int main(int argc, char** argv)
@@ -298,12 +253,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reportero rep;
+    TReporteRazones rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    Razon(rep, "BM_LeeHoja", "BM_DescifraHoja", "LeeHoja (999 positions)");
-    Razon(rep, "BM_ConstruyeYCifraHoja", "BM_CifraLineasHoja", "build + encipher sheet");
-    Razon(rep, "BM_CargaReactivos", "BM_DescifraReactivos", "Carga (999 items)");
-    Razon(rep, "BM_GeneraPermuta", "BM_BarajaDesnuda", "GeneraPermuta (999 items)");
+    ImprimeRazon("LeeHoja (999 positions) ours/baseline", rep.Tiempo("BM_LeeHoja"), rep.Tiempo("BM_DescifraHoja"), "us", 1.5);
+    ImprimeRazon("build + encipher sheet ours/baseline", rep.Tiempo("BM_ConstruyeYCifraHoja"), rep.Tiempo("BM_CifraLineasHoja"), "us", 1.5);
+    ImprimeRazon("Carga (999 items) ours/baseline", rep.Tiempo("BM_CargaReactivos"), rep.Tiempo("BM_DescifraReactivos"), "us", 1.5);
+    ImprimeRazon("GeneraPermuta (999 items) ours/baseline", rep.Tiempo("BM_GeneraPermuta"), rep.Tiempo("BM_BarajaDesnuda"), "us", 1.5);
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(Carpeta(), ec);

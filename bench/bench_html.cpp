@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QTextDocument>
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -80,30 +82,6 @@ BENCHMARK(BM_Normaliza)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_NormalizaDesordenado)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtSetHtml)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's processor time per iteration (steadier than wall
-// time on a shared machine) so that the ratios can be printed at the end.
-class Reportero : public benchmark::ConsoleReporter {
-public:
-    Reportero() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                tiempo[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tiempo;
-};
-
-void Razon(const Reportero& rep, const char* a, double veces, const char* b, const char* nombre)
-{
-    auto x = rep.tiempo.find(a);
-    auto y = rep.tiempo.find(b);
-    if (x == rep.tiempo.end() || y == rep.tiempo.end() || y->second <= 0)
-        return;
-    std::printf("%s: %.2f (%.1f us vs %.1f us)\n", nombre, x->second / (veces * y->second), x->second, y->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,11 +92,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Reportero rep;
+    TReporteRazones rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    Razon(rep, "BM_Normaliza/10", 10, "BM_Normaliza/1", "time per character, 10 copies / 1 (linear: about 1)");
-    Razon(rep, "BM_Normaliza/100", 100, "BM_Normaliza/1", "time per character, 100 copies / 1 (linear: about 1)");
-    Razon(rep, "BM_Normaliza/1", 1, "BM_QtSetHtml", "normalising pass / Qt's setHtml of the report");
+    ImprimeRazon("time per character, 10 copies / 1 (linear: about 1)", rep.Tiempo("BM_Normaliza/10") / 10, rep.Tiempo("BM_Normaliza/1"), "us");
+    ImprimeRazon("time per character, 100 copies / 1 (linear: about 1)", rep.Tiempo("BM_Normaliza/100") / 100, rep.Tiempo("BM_Normaliza/1"), "us");
+    ImprimeRazon("normalising pass / Qt's setHtml of the report", rep.Tiempo("BM_Normaliza/1"), rep.Tiempo("BM_QtSetHtml"), "us");
     benchmark::Shutdown();
     return 0;
 }
