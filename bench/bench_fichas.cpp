@@ -4,6 +4,8 @@
 #include "datafiles/EncryptIt.h"
 #include "signin/Fichas.h"
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -59,4 +61,15 @@ BENCHMARK(BuscaUltimaFicha)->Unit(benchmark::kMillisecond);
 
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TReporteRazones rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    ImprimeRazon("Busca of the last record / bare decipher", rep.Tiempo("BuscaUltimaFicha"),
+                 rep.Tiempo("DescifradoBase"), "ms", 1.3);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "Razones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -97,7 +99,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacion app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TReporteRazones rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    ImprimeRazon("Nmalla1SelCelda / six bare views", rep.Tiempo("MuestraPregunta"), rep.Tiempo("SeisVistas"), "us",
+                 1.3);
     benchmark::Shutdown();
     return 0;
 }
