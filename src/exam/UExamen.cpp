@@ -229,7 +229,10 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     Panel1->setAutoFillBackground(true);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 640, 480);
-    Image1->setEnabled(false);
+    // The background takes no input, as a disabled picture; a disabled
+    // QLabel would also paint its picture washed out, so it only lets the
+    // mouse through.
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->lower();
 
     Nmalla1->setObjectName(QStringLiteral("Nmalla1"));

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <algorithm>
+
 TAnimacionBusqueda::TAnimacionBusqueda(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
 {
     timer_->setInterval(60);
@@ -66,6 +68,15 @@ TFOcupado::TFOcupado(QWidget* parent)
     setFont(fuente);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(4, 5, 151, 13);
+    // The caption's box was measured in a narrower face than the one that
+    // stands in for it here: squeeze the letters just enough for the whole
+    // caption to fit rather than cut its dots off.
+    const int ancho = Label1->fontMetrics().horizontalAdvance(Label1->text());
+    if (ancho > Label1->width()) {
+        QFont estrecha = Label1->font();
+        estrecha.setStretch(std::max(50, 100 * Label1->width() / ancho));
+        Label1->setFont(estrecha);
+    }
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->setGeometry(40, 24, 80, 50);
     Animate1->Activa(true);
