@@ -13,6 +13,7 @@
 
 #include "AjustesCompilados.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -183,6 +184,18 @@ TFEntrada::TFEntrada(QWidget* parent)
     cbCarrera->setObjectName(QStringLiteral("cbCarrera"));
     cbCarrera->setGeometry(68, 150, 370, 22);
     cbCarrera->setFont(Fuente(QStringLiteral("Arial"), 11));
+    // A flat white list, as the name field above it.
+    cbCarrera->setFrame(false);
+    {
+        QPalette blanca = cbCarrera->palette();
+        for (auto rol : {QPalette::Button, QPalette::Base, QPalette::Window})
+            blanca.setColor(rol, Qt::white);
+        for (auto rol : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+            blanca.setColor(rol, Qt::black);
+        cbCarrera->setPalette(blanca);
+        // The drop-down is a window of its own and inherits nothing.
+        cbCarrera->view()->setPalette(blanca);
+    }
     cbCarrera->setEnabled(false);
     for (const char* s : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"})
         cbCarrera->addItem(QString::fromLatin1(s));

@@ -33,6 +33,16 @@ void TAnimacionBusqueda::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // The control reaches below the busy window's edge; the drawing is
+    // fitted into the part that shows, so nothing of it is cut off.
+    QRectF visible = rect();
+    if (QWidget* padre = parentWidget())
+        visible &= QRectF(rect().translated(pos()) & padre->rect()).translated(-pos());
+    const QRectF dibujo(4, 5, 74, 46);  // everything below, the glass's whole circuit included
+    const double escala = std::min(1.0, std::min(visible.width() / dibujo.width(), visible.height() / dibujo.height()));
+    p.translate(visible.center());
+    p.scale(escala, escala);
+    p.translate(-dibujo.center());
     // A folder ...
     QRectF carpeta(8, 18, 44, 28);
     p.setPen(QPen(QColor(120, 90, 10), 1));
