@@ -266,7 +266,9 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     for (TLMDButton* b : {ColorTexto1Btn, ColorTexto2Btn, ColorTexto3Btn, ColorTexto4Btn})
         b->setToolTip(QString::fromUtf8("Cambiar el color y tamaño del texto"));
 
+    Reloj->setObjectName(QStringLiteral("Reloj"));
     Reloj->setInterval(1000);
+    LMDMessageHint1->setObjectName(QStringLiteral("LMDMessageHint1"));
     RelojGlobo->setSingleShot(false);
     Control->setObjectName(QStringLiteral("Control"));
 

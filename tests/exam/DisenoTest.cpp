@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,16 @@ TEST_F(ExamenCreado, LosBotonesTomanLaTiraDeNOpc1)
         EXPECT_EQ(examen->NOpc[k]->Tag(), k + 1);
         EXPECT_FALSE(examen->NOpc[k]->isEnabled());
     }
+}
+
+TEST_F(ExamenCreado, LasPartesNoVisiblesLlevanSuNombre)
+{
+    auto* reloj = examen->findChild<QTimer*>(QStringLiteral("Reloj"));
+    ASSERT_NE(reloj, nullptr);
+    EXPECT_EQ(reloj->interval(), 1000);
+    EXPECT_FALSE(reloj->isActive());
+    EXPECT_NE(examen->findChild<QObject*>(QStringLiteral("LMDMessageHint1")), nullptr);
+    EXPECT_NE(examen->findChild<QObject*>(QStringLiteral("Control")), nullptr);
 }
 
 // Run in a process of its own for each screen size (below); in the whole

@@ -183,6 +183,14 @@ TEST(VentanaOcupado, EsUnDialogoDe159Por64SinBotonesQueAnimaYDiceQueEsperes)
     EXPECT_TRUE(ventana.Animate1->Activa());
     ventana.show();
     EXPECT_EQ(ventana.size(), QSize(159, 64));
+    // The animation reaches below the window's edge in the layout; its
+    // drawing stays inside the part that shows: the window's last rows are
+    // bare background.
+    const QImage vista = ventana.grab().toImage();
+    const QColor fondo = ventana.palette().color(QPalette::Window);
+    for (int y = 62; y < 64; ++y)
+        for (int x = 0; x < 159; ++x)
+            ASSERT_EQ(vista.pixelColor(x, y), fondo) << x << "," << y;
 }
 
 }  // namespace
