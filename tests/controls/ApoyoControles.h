@@ -2,7 +2,7 @@
 // test program, and looking at a control's pixels as a person would see them.
 #pragma once
 
-#include "AplicacionPrueba.h"
+#include "support/AplicacionQt.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "controls/CargaJpeg.h"
 
-#include "AplicacionPrueba.h"
+#include "support/AplicacionQt.h"
 #include "support/Temporal.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "controls/Fuentes.h"
 
-#include "AplicacionPrueba.h"
+#include "support/AplicacionQt.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "controls/TCoolForm.h"
 
-#include "AplicacionPrueba.h"
+#include "support/AplicacionQt.h"
 #include "controls/CargaJpeg.h"
 
 #include <QSignalSpy>

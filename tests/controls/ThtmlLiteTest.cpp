@@ -1,6 +1,6 @@
 #include "controls/ThtmlLite.h"
 
-#include "AplicacionPrueba.h"
+#include "support/AplicacionQt.h"
 #include "datafiles/Texto1252.h"
 
 #include <QFontMetrics>

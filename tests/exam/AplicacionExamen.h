@@ -1,15 +1,7 @@
-// The application object of the exam tests and a condition wait on its event
-// loop. The saving threads hand their writes to this loop, and the exam
-// windows need it, so every test of this program may call AplicacionExamen();
-// it is also created before the first test runs.
+// The application object of the exam tests: the saving threads hand their
+// writes to its event loop and the exam windows need it.
 #pragma once
 
-#include <QCoreApplication>
+#include "support/AplicacionQt.h"
 
-#include <functional>
-
-QCoreApplication& AplicacionExamen();
-
-// Processes events (deferred deletions included) until `condicion` holds or
-// `milisegundos` have passed; answers the condition.
-bool EsperaHasta(const std::function<bool()>& condicion, int milisegundos = 5000);
+inline QCoreApplication& AplicacionExamen() { return *AplicacionDePrueba(); }

@@ -1,54 +1,5 @@
 #include "ApoyoResultados.h"
 
-#include "platform/PlataformaQt.h"
-
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
-namespace {
-
-QApplication& Aplicacion()
-{
-    // One application for the whole program; never destroyed, because
-    // windows of a failed test may still live on it.
-    static QApplication* app = [] {
-        if (auto* existente = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return existente;
-        static int argc = 1;
-        static char nombre[] = "test_results";
-        static char* argv[] = {nombre, nullptr};
-        return static_cast<QApplication*>(new TAplicacion(argc, argv));
-    }();
-    return *app;
-}
-
-class EntornoAplicacion : public ::testing::Environment {
-public:
-    void SetUp() override { Aplicacion(); }
-};
-
-const auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoAplicacion);
-
-}
-
-bool EsperaHasta(const std::function<bool()>& condicion, int milisegundos)
-{
-    Aplicacion();
-    QElapsedTimer reloj;
-    reloj.start();
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (condicion())
-            return true;
-        if (reloj.elapsed() > milisegundos)
-            return false;
-        QThread::yieldCurrentThread();
-    }
-}
 
 std::vector<Posicion> EnOrden(const std::vector<int>& respuestas)
 {

@@ -1,9 +1,10 @@
-// Shared pieces of the results tests: the application object (created before
-// the first test), a condition wait on its event loop, and enciphered sheets
-// and tables written with one test key.
+// Shared pieces of the results tests: enciphered sheets and tables written
+// with one test key (the application object and the event-loop wait come
+// from support/AplicacionQt.h).
 #pragma once
 
 #include "datafiles/EncryptIt.h"
+#include "support/AplicacionQt.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +14,6 @@
 
 constexpr std::uint16_t LlavePrueba = 27183;
 
-// Processes events until `condicion` holds or `milisegundos` have passed;
-// answers the condition.
-bool EsperaHasta(const std::function<bool()>& condicion, int milisegundos = 5000);
 
 inline void EscribeCifrado(const std::string& ruta, const TLineas& lineas) { EncryptToFile(ruta, LlavePrueba, lineas); }
 

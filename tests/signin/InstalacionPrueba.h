@@ -4,7 +4,7 @@
 // holds them. Texts are given in UTF-8 and stored in Windows-1252.
 #pragma once
 
-#include "AplicacionPrueba.h"
+#include "support/AplicacionQt.h"
 
 #include "datafiles/EncryptIt.h"
 #include "datafiles/Texto1252.h"

@@ -1,4 +1,4 @@
-#include "AplicacionExamen.h"
+#include "support/AplicacionQt.h"
 
 #include "platform/PlataformaQt.h"
 
@@ -8,24 +8,24 @@
 
 #include <gtest/gtest.h>
 
-QCoreApplication& AplicacionExamen()
+QApplication* AplicacionDePrueba()
 {
-    // One application for the whole program, whoever asks first; it is never
-    // destroyed, because tests may still hold objects that live on it.
-    static QCoreApplication* app = [] {
-        if (QCoreApplication* existente = QCoreApplication::instance())
+    static QApplication* app = [] {
+        if (auto* existente = qobject_cast<QApplication*>(QCoreApplication::instance()))
             return existente;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char nombre[] = "test_exam";
+        static char nombre[] = "quentil-test";
         static char* argv[] = {nombre, nullptr};
-        return static_cast<QCoreApplication*>(new TAplicacion(argc, argv));
+        return static_cast<QApplication*>(new TAplicacion(argc, argv));
     }();
-    return *app;
+    return app;
 }
 
 bool EsperaHasta(const std::function<bool()>& condicion, int milisegundos)
 {
-    AplicacionExamen();
+    AplicacionDePrueba();
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
@@ -41,9 +41,10 @@ bool EsperaHasta(const std::function<bool()>& condicion, int milisegundos)
 
 namespace {
 
+// Objects made at file scope by a test may need the application already.
 class EntornoAplicacion : public ::testing::Environment {
 public:
-    void SetUp() override { AplicacionExamen(); }
+    void SetUp() override { AplicacionDePrueba(); }
 };
 
 const auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoAplicacion);
