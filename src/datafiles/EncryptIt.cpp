@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -247,8 +248,32 @@ std::string ReadWholeFile(const std::string& archivo)
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& archivo, std::string_view bytes)
+void WriteFileAtomically(const std::string& nombre, std::string_view bytes)
 {
+    struct stat st {};
+    if (::stat(nombre.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            throw EArchivo(nombre, TextoDeError(EISDIR));
+        // A device, a pipe or a terminal (a printer port, /dev/stdout) is
+        // written in place: renaming a file over it would replace the
+        // device's name with an ordinary file.
+        Descriptor fd(::open(nombre.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+        if (fd.get() < 0)
+            throw EArchivo(nombre, TextoDeError(errno));
+        EscribeTodo(fd.get(), bytes, nombre);
+        if (::close(fd.release()) != 0)
+            throw EArchivo(nombre, TextoDeError(errno));
+        return;
+    }
+    // A symbolic link stays a link: the file it names is the one replaced.
+    std::string archivo = nombre;
+    struct stat enlace {};
+    if (::lstat(nombre.c_str(), &enlace) == 0 && S_ISLNK(enlace.st_mode)) {
+        if (char* real = ::realpath(nombre.c_str(), nullptr)) {
+            archivo = real;
+            std::free(real);
+        }
+    }
     const std::string carpeta = CarpetaDe(archivo);
     // The temporary file lies beside the target so that the rename never
     // crosses a file system.
