@@ -9,9 +9,14 @@
 
 #include <stdexcept>
 
-TMediaPlayer::TMediaPlayer(QObject* parent)
-    : QObject(parent), reproductor_(new QMediaPlayer(this)), salida_(new QAudioOutput(this))
+TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent) {}
+
+void TMediaPlayer::Prepara()
 {
+    if (reproductor_)
+        return;
+    reproductor_ = new QMediaPlayer(this);
+    salida_ = new QAudioOutput(this);
     reproductor_->setAudioOutput(salida_);
     connect(reproductor_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
         if (s == QMediaPlayer::EndOfMedia) {
@@ -26,7 +31,11 @@ TMediaPlayer::TMediaPlayer(QObject* parent)
             [this](QMediaPlayer::Error, const QString& texto) { error_ = texto; });
 }
 
-TMediaPlayer::~TMediaPlayer() { reproductor_->stop(); }
+TMediaPlayer::~TMediaPlayer()
+{
+    if (reproductor_)
+        reproductor_->stop();
+}
 
 void TMediaPlayer::Open()
 {
@@ -37,14 +46,17 @@ void TMediaPlayer::Open()
         throw std::runtime_error("No se puede abrir el archivo de audio " + FileName);
     error_.clear();
     alFinal_ = false;
+    Prepara();
     reproductor_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     abierto_ = true;
 }
 
 void TMediaPlayer::Close()
 {
-    reproductor_->stop();
-    reproductor_->setSource(QUrl());
+    if (reproductor_) {
+        reproductor_->stop();
+        reproductor_->setSource(QUrl());
+    }
     abierto_ = false;
     alFinal_ = false;
 }
@@ -61,8 +73,15 @@ void TMediaPlayer::Play()
     reproductor_->play();
 }
 
-void TMediaPlayer::Stop() { reproductor_->pause(); }
+void TMediaPlayer::Stop()
+{
+    if (reproductor_)
+        reproductor_->pause();
+}
 
-bool TMediaPlayer::Tocando() const { return reproductor_->playbackState() == QMediaPlayer::PlayingState; }
+bool TMediaPlayer::Tocando() const
+{
+    return reproductor_ && reproductor_->playbackState() == QMediaPlayer::PlayingState;
+}
 
-qint64 TMediaPlayer::Posicion() const { return reproductor_->position(); }
+qint64 TMediaPlayer::Posicion() const { return reproductor_ ? reproductor_->position() : 0; }

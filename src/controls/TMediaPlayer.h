@@ -33,14 +33,20 @@ public:
     bool Tocando() const;
     bool AlFinal() const { return alFinal_; }
     qint64 Posicion() const;
+    // Null until the first clip is opened.
     QMediaPlayer* Reproductor() const { return reproductor_; }
 
 signals:
     void OnNotify(QObject* Sender);
 
 private:
-    QMediaPlayer* const reproductor_;
-    QAudioOutput* const salida_;
+    // The media system (and with it the connection to the sound server) is
+    // set up with the first clip, not with the window: most exams never
+    // play one, and a program or test that opens no clip never touches it.
+    void Prepara();
+
+    QMediaPlayer* reproductor_ = nullptr;
+    QAudioOutput* salida_ = nullptr;
     bool abierto_ = false;
     bool alFinal_ = false;
     QString error_;
