@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,4 +83,18 @@ inline void ImprimeRazon(const std::string& que, double nuestro, double base, co
             std::printf(" %.2f", meta);
     }
     std::printf("\n");
+}
+
+// The main of every benchmark program: runs its benchmarks with the
+// reporter above, then `razones` prints the ratios from what it kept.
+inline int CorreConRazones(int argc, char** argv, const std::function<void(const TReporteRazones&)>& razones)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TReporteRazones rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    razones(rep);
+    benchmark::Shutdown();
+    return 0;
 }

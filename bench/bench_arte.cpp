@@ -67,17 +67,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    constexpr double MiB = 1048576;
-    for (auto [nuestro, base, que] :
-         {std::tuple{"Libjpeg/fondo", "LectorQt/fondo_base", "background libjpeg/Qt reader throughput"},
-          std::tuple{"Libjpeg/figura", "LectorQt/figura_base", "item picture libjpeg/Qt reader throughput"}})
-        ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
-                     rep.Contador(base, "bytes_per_second") / MiB, "MiB/s", 0.9, true);
-    benchmark::Shutdown();
-    return 0;
+    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        constexpr double MiB = 1048576;
+        for (auto [nuestro, base, que] :
+             {std::tuple{"Libjpeg/fondo", "LectorQt/fondo_base", "background libjpeg/Qt reader throughput"},
+              std::tuple{"Libjpeg/figura", "LectorQt/figura_base", "item picture libjpeg/Qt reader throughput"}})
+            ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
+                         rep.Contador(base, "bytes_per_second") / MiB, "MiB/s", 0.9, true);
+    });
 }

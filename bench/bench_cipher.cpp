@@ -141,16 +141,11 @@ BENCHMARK(BM_BareEncrypt)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    constexpr double MiB = 1048576;
-    for (auto [nuestro, desnudo, que] : {std::tuple{"BM_DecryptBytes", "BM_BareDecrypt", "decrypt ours/bare"},
-                                         std::tuple{"BM_EncryptLines", "BM_BareEncrypt", "encrypt ours/bare"}})
-        ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
-                     rep.Contador(desnudo, "bytes_per_second") / MiB, "MiB/s", 0.8, true);
-    benchmark::Shutdown();
-    return 0;
+    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        constexpr double MiB = 1048576;
+        for (auto [nuestro, desnudo, que] : {std::tuple{"BM_DecryptBytes", "BM_BareDecrypt", "decrypt ours/bare"},
+                                             std::tuple{"BM_EncryptLines", "BM_BareEncrypt", "encrypt ours/bare"}})
+            ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
+                         rep.Contador(desnudo, "bytes_per_second") / MiB, "MiB/s", 0.8, true);
+    });
 }

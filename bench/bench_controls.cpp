@@ -143,15 +143,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    ImprimeRazon("whole grid of 1000 cells: grid/plain copies", rep.Tiempo("BM_MallaCompleta"), rep.Tiempo("BM_CopiasCompleta"), "us");
-    ImprimeRazon("whole grid, frames only: grid/plain copies", rep.Tiempo("BM_MallaSinNumeros"), rep.Tiempo("BM_CopiasCompleta"), "us");
-    ImprimeRazon("rebuild at a paint, with its copy: grid/plain copies", rep.Tiempo("BM_MallaReconstruye"), rep.Tiempo("BM_CopiasCompleta"), "us");
-    ImprimeRazon("one cell and the current one: grid/plain copies", rep.Tiempo("BM_MallaUnaCelda"), rep.Tiempo("BM_CopiasUnaCelda"), "us");
-    benchmark::Shutdown();
-    return 0;
+    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        ImprimeRazon("whole grid of 1000 cells: grid/plain copies", rep.Tiempo("BM_MallaCompleta"), rep.Tiempo("BM_CopiasCompleta"), "us");
+        ImprimeRazon("whole grid, frames only: grid/plain copies", rep.Tiempo("BM_MallaSinNumeros"), rep.Tiempo("BM_CopiasCompleta"), "us");
+        ImprimeRazon("rebuild at a paint, with its copy: grid/plain copies", rep.Tiempo("BM_MallaReconstruye"), rep.Tiempo("BM_CopiasCompleta"), "us");
+        ImprimeRazon("one cell and the current one: grid/plain copies", rep.Tiempo("BM_MallaUnaCelda"), rep.Tiempo("BM_CopiasUnaCelda"), "us");
+    });
 }

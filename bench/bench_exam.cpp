@@ -250,17 +250,17 @@ BENCHMARK(BM_BarajaDesnuda)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    ImprimeRazon("LeeHoja (999 positions) ours/baseline", rep.Tiempo("BM_LeeHoja"), rep.Tiempo("BM_DescifraHoja"), "us", 1.5);
-    ImprimeRazon("build + encipher sheet ours/baseline", rep.Tiempo("BM_ConstruyeYCifraHoja"), rep.Tiempo("BM_CifraLineasHoja"), "us", 1.5);
-    ImprimeRazon("Carga (999 items) ours/baseline", rep.Tiempo("BM_CargaReactivos"), rep.Tiempo("BM_DescifraReactivos"), "us", 1.5);
-    ImprimeRazon("GeneraPermuta (999 items) ours/baseline", rep.Tiempo("BM_GeneraPermuta"), rep.Tiempo("BM_BarajaDesnuda"), "us", 1.5);
-    benchmark::Shutdown();
+    const int codigo = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        ImprimeRazon("LeeHoja (999 positions) ours/baseline", rep.Tiempo("BM_LeeHoja"), rep.Tiempo("BM_DescifraHoja"),
+                     "us", 1.5);
+        ImprimeRazon("build + encipher sheet ours/baseline", rep.Tiempo("BM_ConstruyeYCifraHoja"),
+                     rep.Tiempo("BM_CifraLineasHoja"), "us", 1.5);
+        ImprimeRazon("Carga (999 items) ours/baseline", rep.Tiempo("BM_CargaReactivos"),
+                     rep.Tiempo("BM_DescifraReactivos"), "us", 1.5);
+        ImprimeRazon("GeneraPermuta (999 items) ours/baseline", rep.Tiempo("BM_GeneraPermuta"),
+                     rep.Tiempo("BM_BarajaDesnuda"), "us", 1.5);
+    });
     std::error_code ec;
     std::filesystem::remove_all(Carpeta(), ec);
-    return 0;
+    return codigo;
 }

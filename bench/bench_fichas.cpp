@@ -63,13 +63,8 @@ BENCHMARK(BuscaUltimaFicha)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    ImprimeRazon("Busca of the last record / bare decipher", rep.Tiempo("BuscaUltimaFicha"),
-                 rep.Tiempo("DescifradoBase"), "ms", 1.3);
-    benchmark::Shutdown();
-    return 0;
+    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        ImprimeRazon("Busca of the last record / bare decipher", rep.Tiempo("BuscaUltimaFicha"),
+                     rep.Tiempo("DescifradoBase"), "ms", 1.3);
+    });
 }

@@ -89,14 +89,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    ImprimeRazon("time per character, 10 copies / 1 (linear: about 1)", rep.Tiempo("BM_Normaliza/10") / 10, rep.Tiempo("BM_Normaliza/1"), "us");
-    ImprimeRazon("time per character, 100 copies / 1 (linear: about 1)", rep.Tiempo("BM_Normaliza/100") / 100, rep.Tiempo("BM_Normaliza/1"), "us");
-    ImprimeRazon("normalising pass / Qt's setHtml of the report", rep.Tiempo("BM_Normaliza/1"), rep.Tiempo("BM_QtSetHtml"), "us");
-    benchmark::Shutdown();
-    return 0;
+    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        ImprimeRazon("time per character, 10 copies / 1 (linear: about 1)", rep.Tiempo("BM_Normaliza/10") / 10, rep.Tiempo("BM_Normaliza/1"), "us");
+        ImprimeRazon("time per character, 100 copies / 1 (linear: about 1)", rep.Tiempo("BM_Normaliza/100") / 100, rep.Tiempo("BM_Normaliza/1"), "us");
+        ImprimeRazon("normalising pass / Qt's setHtml of the report", rep.Tiempo("BM_Normaliza/1"), rep.Tiempo("BM_QtSetHtml"), "us");
+    });
 }

@@ -98,13 +98,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacion app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TReporteRazones rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    ImprimeRazon("Nmalla1SelCelda / six bare views", rep.Tiempo("MuestraPregunta"), rep.Tiempo("SeisVistas"), "us",
-                 1.3);
-    benchmark::Shutdown();
-    return 0;
+    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+        ImprimeRazon("Nmalla1SelCelda / six bare views", rep.Tiempo("MuestraPregunta"), rep.Tiempo("SeisVistas"), "us",
+                     1.3);
+    });
 }
