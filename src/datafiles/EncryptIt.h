@@ -7,10 +7,14 @@
 // lines and no error.
 #pragma once
 
+#include "datafiles/EscrituraAtomica.h"
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 // Text inside the program is what the files hold: Windows-1252 bytes.
@@ -35,7 +39,9 @@ void EncryptToFile(const std::string& archivo, unsigned llave, const TLineas& li
 
 // Empties the list, then deciphers the whole file into it. CR is dropped, LF
 // ends a line, a last line without LF is kept when it is not empty. A file
-// that cannot be read raises EArchivo and leaves the list empty.
+// that cannot be read raises EArchivo and leaves the list empty. The file is
+// read and deciphered piece by piece, straight into the lines; the strings
+// already in the list are refilled rather than made again.
 void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas);
 
 // The same two steps on memory, for the tools and the benchmarks.
@@ -49,11 +55,54 @@ void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas);
 // the same lines.
 void SplitLines(std::string_view texto, TLineas& lineas);
 
-// Writes bytes to a file with the same all-or-nothing guarantee as
-// EncryptToFile (used for plain files that must never be torn). A file that
-// is replaced keeps its permission bits; a new one gets those of an ordinary
-// create under the process's umask.
-void WriteFileAtomically(const std::string& archivo, std::string_view bytes);
-
 // Reads a whole file into memory; raises EArchivo when it cannot.
 std::string ReadWholeFile(const std::string& archivo);
+
+// Room for a whole file that a reader keeps from one read to the next: it
+// grows when a file needs more and is never zero-filled.
+class TMemoria {
+public:
+    // Room for n bytes; what was there before is not kept.
+    char* Prepara(std::size_t n);
+    const char* data() const { return datos_.get(); }
+    char* data() { return datos_.get(); }
+    std::size_t size() const { return largo_; }
+    std::string_view Vista() const { return {datos_.get(), largo_}; }
+    void Fija(std::size_t largo) { largo_ = largo; }
+    // Gives the room back.
+    void Libera();
+
+private:
+    std::unique_ptr<char[]> datos_;
+    std::size_t capacidad_ = 0;
+    std::size_t largo_ = 0;
+};
+
+// One version of a file, for a reader that keeps what it read: while none of
+// these has changed, the file holds what was read. (An append changes the
+// size, a replace the node, a rewrite in place the times.)
+struct TVersionArchivo {
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    off_t tamano = -1;
+    std::int64_t modificado = 0;  // nanoseconds
+    std::int64_t cambiado = 0;
+    bool operator==(const TVersionArchivo&) const = default;
+};
+TVersionArchivo VersionDe(const struct stat& st);
+
+// Reads the whole file into `memoria`, deciphered with `llave`, and answers
+// the version that was read. Raises EArchivo when the file cannot be read.
+TVersionArchivo ReadDecryptedInto(const std::string& archivo, unsigned llave, TMemoria& memoria);
+// The same without deciphering, for plain files.
+TVersionArchivo ReadPlainInto(const std::string& archivo, TMemoria& memoria);
+
+// Appends one line to an enciphered line file in place, with the bytes that
+// EncryptToFile of the file's lines and this one would write: CR LF and the
+// line, enciphered on from the state at the file's end (just the line when
+// the file's last line is empty). The file must exist. Under an exclusive
+// lock, durable, nothing left half-written on failure (AppendLocked).
+void AppendLineToFile(const std::string& archivo, unsigned llave, std::string_view linea);
+// The same for a plain line file, every line followed by CR LF; a missing
+// file is created.
+void AppendPlainLineToFile(const std::string& archivo, std::string_view linea);

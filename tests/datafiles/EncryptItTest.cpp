@@ -1,3 +1,4 @@
+#include "datafiles/Cifra.h"
 #include "datafiles/EncryptIt.h"
 
 #include "support/Temporal.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -261,6 +263,59 @@ TEST(Cifra, EveryLengthDeciphersLikeTheByteStep)
         DecryptBytes(EncryptLines(0xBEEF, {trozo}), 0xBEEF, leidas);
         EXPECT_EQ(leidas, esperadas) << "length " << n;
     }
+}
+
+}
+
+namespace {
+
+// The reading rules written out byte by byte, apart from the code under test.
+TLineas LineasReferencia(const std::string& plano)
+{
+    TLineas lineas;
+    std::string actual;
+    for (char c : plano) {
+        if (c == '\n') {
+            lineas.push_back(actual);
+            actual.clear();
+        } else if (c != '\r') {
+            actual.push_back(c);
+        }
+    }
+    if (!actual.empty())
+        lineas.push_back(actual);
+    return lineas;
+}
+
+// Files larger than the pieces they are read in, with lines that straddle
+// the pieces, CRs on their own and long lines: every way of deciphering reads
+// them by the rules.
+TEST(Cifra, LargeFilesReadByTheRulesWithEveryWayOfDeciphering)
+{
+    std::mt19937 azar(31337);
+    std::string plano;
+    while (plano.size() < 700000) {
+        const unsigned forma = azar() % 20;
+        const std::size_t largo = forma == 0 ? 5000 + azar() % 200000 : azar() % 90;
+        for (std::size_t i = 0; i < largo; ++i)
+            plano.push_back(static_cast<char>(' ' + azar() % 200));
+        plano += forma == 1 ? "\r" : forma == 2 ? "\n" : forma == 3 ? "\r\r\n" : "\r\n";
+    }
+    const TLineas esperadas = LineasReferencia(plano);
+    CarpetaTemporal dir;
+    EscribeBytes(dir / "grande.exf", EncryptLines(0x2B2B, {plano}));
+    const ViaCifra antes = ViaCifraActual();
+    for (ViaCifra via : ViasCifra()) {
+        ASSERT_TRUE(UsaViaCifra(via));
+        EXPECT_EQ(Relee(dir / "grande.exf", 0x2B2B), esperadas) << NombreVia(via);
+        TLineas enMemoria{"stale"};
+        DecryptBytes(LeeBytes(dir / "grande.exf"), 0x2B2B, enMemoria);
+        EXPECT_EQ(enMemoria, esperadas) << NombreVia(via);
+    }
+    UsaViaCifra(antes);
+    TLineas partidas;
+    SplitLines(plano, partidas);
+    EXPECT_EQ(partidas, esperadas);
 }
 
 }
