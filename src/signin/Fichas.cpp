@@ -4,15 +4,10 @@
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
-
-bool ExisteArchivo(const std::string& archivo)
-{
-    struct stat st {};
-    return ::stat(archivo.c_str(), &st) == 0;
-}
 
 // Failure texts of the file layer name the path in the system's encoding
 // (UTF-8); the message box shows program text.
@@ -26,27 +21,67 @@ std::string TextoDeFallo(const std::exception& e)
 
 }
 
-void TFichas::LeeLineas(const std::string& archivo)
+void TFichas::Carga(const std::string& archivo)
 {
-    if (Encriptado)
-        DecryptFromFile(archivo, Llave, lineas_);
-    else
-        SplitLines(ReadWholeFile(archivo), lineas_);
+    cargado_ = false;
+    version_ = Encriptado ? ReadDecryptedInto(archivo, Llave, contenido_) : ReadPlainInto(archivo, contenido_);
+    archivoCargado_ = archivo;
+    llaveCargada_ = Llave;
+    cifradoCargado_ = Encriptado;
+    cargado_ = true;
+}
+
+bool TFichas::BuscaEnContenido(const std::string& ficha)
+{
+    const char d = Delim();
+    const char* p = contenido_.data();
+    const char* const fin = p + contenido_.size();
+    while (p < fin) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+        const char* const finLinea = lf ? lf : fin;
+        // The key runs to the first delimiter; CRs are no part of a line.
+        const char* q = p;
+        bool conCr = false;
+        while (q < finLinea && *q != d) {
+            conCr |= *q == '\r';
+            ++q;
+        }
+        bool coincide = false;
+        if (q < finLinea) {
+            if (!conCr) {
+                coincide = static_cast<std::size_t>(q - p) == ficha.size() &&
+                           std::memcmp(p, ficha.data(), ficha.size()) == 0;
+            } else {
+                std::string clave;
+                for (const char* c = p; c < q; ++c)
+                    if (*c != '\r')
+                        clave.push_back(*c);
+                coincide = clave == ficha;
+            }
+        }
+        if (coincide) {
+            std::string linea;
+            linea.reserve(static_cast<std::size_t>(finLinea - p));
+            for (const char* c = p; c < finLinea; ++c)
+                if (*c != '\r')
+                    linea.push_back(*c);
+            return registro_.Separa(linea, d);
+        }
+        p = finLinea + 1;
+    }
+    return false;
 }
 
 bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
 {
-    if (!ExisteArchivo(archivo))
+    struct stat st {};
+    if (::stat(archivo.c_str(), &st) != 0)
         return false;
-    LeeLineas(archivo);
-    const char d = Delim();
-    for (const auto& linea : lineas_) {
-        const auto p = linea.find(d);
-        // A line without a delimiter has an empty key and never matches.
-        if (p != std::string::npos && p == ficha.size() && linea.compare(0, p, ficha) == 0)
-            return registro_.Separa(linea, d);
-    }
-    return false;
+    const bool vigente = cargado_ && archivoCargado_ == archivo && llaveCargada_ == Llave &&
+                         cifradoCargado_ == Encriptado && version_ == VersionDe(st);
+    if (!vigente)
+        Carga(archivo);
+    return BuscaEnContenido(ficha);
 }
 
 bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
@@ -54,21 +89,10 @@ bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
     if (!registro_.Separa(linea, Delim()))
         return false;
     try {
-        if (Encriptado || ExisteArchivo(archivo))
-            LeeLineas(archivo);
+        if (Encriptado)
+            AppendLineToFile(archivo, Llave, linea);
         else
-            lineas_.clear();
-        lineas_.push_back(linea);
-        if (Encriptado) {
-            EncryptToFile(archivo, Llave, lineas_);
-        } else {
-            std::string texto;
-            for (const auto& l : lineas_) {
-                texto += l;
-                texto += "\r\n";
-            }
-            WriteFileAtomically(archivo, texto);
-        }
+            AppendPlainLineToFile(archivo, linea);
     } catch (const std::exception& e) {
         ShowMessage(TextoDeFallo(e), TipoMensaje::Error);
         return false;
