@@ -4,11 +4,7 @@
 #include "exam/GrabaThread.h"
 #include "platform/Plataforma.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <QObject>
-#include <QThread>
 
 #include <algorithm>
 #include <charconv>
@@ -120,15 +116,10 @@ TPermuta::TPermuta() : receptor_(std::make_unique<QObject>()) {}
 
 TPermuta::~TPermuta()
 {
-    // Every pending saving thread is blocked until this thread takes its
-    // write; taking them here lets them end instead of calling into a
-    // receiver that is gone.
+    // The program never ends, and a sheet never goes, with a save under way.
     cerrando_ = true;
-    while (pendientes_ > 0) {
-        QCoreApplication::sendPostedEvents(receptor_.get(), QEvent::MetaCall);
-        if (pendientes_ > 0)
-            QThread::yieldCurrentThread();
-    }
+    for (const auto& g : grabaciones_)
+        g.wait();
 }
 
 TPermuta::Configuracion TPermuta::Guarda() const
@@ -283,43 +274,21 @@ bool TPermuta::GrabaHoja(const std::string& archivo, const std::string& ficha, c
         numExamen_ = numExamen;
         minutos_ = minutos;
         datosFicha_ = registro;
-        const std::uint64_t numero = ++ultimaGrabacion_;
-        const bool iniciada = TGrabaThread::Lanza(
-            archivo, LineasHoja(), llave_, receptor_.get(),
-            [this, numero](const std::string& a, std::uint16_t llave, const TLineas& lineas) {
-                Escribe(a, llave, lineas, numero);
-            });
-        if (iniciada)
-            ++pendientes_;
-        return iniciada;
+        // Runs on this thread, between two events, after the save failed.
+        auto informe = [this](const std::string& a, const std::string& error) {
+            if (!cerrando_ && OnErrorGrabacion)
+                OnErrorGrabacion(a, error);
+        };
+        std::shared_future<void> fin = TGrabaThread::Lanza(archivo, LineasHoja(), llave_, receptor_.get(), informe);
+        if (!fin.valid())
+            return false;
+        std::erase_if(grabaciones_, [](const std::shared_future<void>& g) {
+            return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        grabaciones_.push_back(std::move(fin));
+        return true;
     } catch (const std::exception&) {
         return false;
-    }
-}
-
-void TPermuta::Escribe(const std::string& archivo, std::uint16_t llave, const TLineas& lineas,
-                       std::uint64_t numero)
-{
-    --pendientes_;
-    // The threads of several saves reach this thread in whatever order the
-    // system runs them; a snapshot older than the one on disk is dropped.
-    std::uint64_t& escrita = escritas_[archivo];
-    if (numero < escrita)
-        return;
-    try {
-        EncryptToFile(archivo, llave, lineas);
-        escrita = numero;
-    } catch (const std::exception& e) {
-        // Reported after the hand-over has returned, so that the saving thread
-        // ends at once even while the report shows a modal box.
-        const std::string texto = e.what();
-        QMetaObject::invokeMethod(
-            receptor_.get(),
-            [this, archivo, texto] {
-                if (!cerrando_ && OnErrorGrabacion)
-                    OnErrorGrabacion(archivo, texto);
-            },
-            Qt::QueuedConnection);
     }
 }
 
