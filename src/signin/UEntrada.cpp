@@ -288,6 +288,7 @@ void TFEntrada::ResuelveCarpetas()
     // written there.
     std::error_code ec;
     std::filesystem::create_directories(CarpetaResultados, ec);
+    RemoveStaleTemporaries(CarpetaResultados);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
 }
 

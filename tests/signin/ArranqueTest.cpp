@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +49,30 @@ TEST_F(Arranque, UnaCarpetaDeResultadosExistenteSeDejaComoEsta)
     auto f = Crea();
     EXPECT_EQ(f->CarpetaPrograma, programa);
     EXPECT_EQ(LeeBytes(resultados + "1234.dat"), "hoja");
+}
+
+// Temporary copies that saves killed before their rename left behind are
+// removed at the start; one that a live writer holds stays.
+TEST_F(Arranque, QuitaLasCopiasTemporalesQueNadieEscribe)
+{
+    const std::string resultados = tmp / "comun/QUENTIL_DEMO/Resultados/";
+    std::filesystem::create_directories(resultados);
+    EscribeBytes(resultados + "1234.dat", "hoja");
+    EscribeBytes(resultados + "1234.dat.tmp-Ab12Cd", "a medias");
+    EscribeBytes(resultados + "1234.rra.tmp-000000", "a medias");
+    EscribeBytes(resultados + "5678.dat.tmp-zZ9yY8", "escribiendose");
+    const int fd = ::open((resultados + "5678.dat.tmp-zZ9yY8").c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    auto f = Crea();
+    ::close(fd);
+    std::vector<std::string> nombres;
+    for (const auto& e : std::filesystem::directory_iterator(resultados))
+        nombres.push_back(e.path().filename().string());
+    std::sort(nombres.begin(), nombres.end());
+    EXPECT_EQ(nombres, (std::vector<std::string>{"1234.dat", "5678.dat.tmp-zZ9yY8"}));
 }
 
 TEST_F(Arranque, UnaConfiguracionConSoloElSelloDaTodosLosValoresPorDefecto)
