@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -234,10 +235,9 @@ private:
     std::vector<std::uint64_t> cr_;
 };
 
-// Reads the whole file into memoria, deciphering each piece as it comes
-// when `llave` is given. A file that grows while it is read is read up to
-// the size it had when it was opened.
-TVersionArchivo LeeEntero(const std::string& archivo, const unsigned* llave, TMemoria& memoria)
+// Reads the whole file into memoria. A file that grows while it is read is
+// read up to the size it had when it was opened.
+void LeeEntero(const std::string& archivo, TMemoria& memoria)
 {
     Lector lector(archivo);
     std::size_t capacidad = static_cast<std::size_t>(std::max<off_t>(lector.Estado().st_size, 0));
@@ -248,7 +248,6 @@ TVersionArchivo LeeEntero(const std::string& archivo, const unsigned* llave, TMe
         capacidad = Pieza;
     char* destino = memoria.Prepara(capacidad);
     std::size_t largo = 0;
-    auto estado = static_cast<std::uint16_t>(llave ? *llave : 0);
     for (;;) {
         if (largo == capacidad) {
             if (!sinTamano)
@@ -263,14 +262,9 @@ TVersionArchivo LeeEntero(const std::string& archivo, const unsigned* llave, TMe
         const std::size_t n = lector.Lee(destino + largo, std::min(Pieza, capacidad - largo));
         if (n == 0)
             break;
-        if (llave) {
-            auto* p = reinterpret_cast<unsigned char*>(destino + largo);
-            DescifraTramo(p, p, n, estado);
-        }
         largo += n;
     }
     memoria.Fija(largo);
-    return VersionDe(lector.Estado());
 }
 
 // Whether the last line of a text (what follows its last LF) holds anything
@@ -329,17 +323,6 @@ void TMemoria::Libera()
     largo_ = 0;
 }
 
-TVersionArchivo VersionDe(const struct stat& st)
-{
-    TVersionArchivo v;
-    v.dispositivo = st.st_dev;
-    v.nodo = st.st_ino;
-    v.tamano = st.st_size;
-    v.modificado = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    v.cambiado = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
-    return v;
-}
-
 std::string EncryptLines(unsigned llave, const TLineas& lineas)
 {
     std::size_t total = 0;
@@ -388,18 +371,43 @@ void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas)
 std::string ReadWholeFile(const std::string& archivo)
 {
     TMemoria memoria;
-    ReadPlainInto(archivo, memoria);
+    LeeEntero(archivo, memoria);
     return std::string(memoria.Vista());
 }
 
-TVersionArchivo ReadDecryptedInto(const std::string& archivo, unsigned llave, TMemoria& memoria)
+TLectorPiezas::TLectorPiezas(const std::string& archivo, const unsigned* llave, TMemoria& memoria)
+    : archivo_(archivo), cifrado_(llave != nullptr), estado_(static_cast<std::uint16_t>(llave ? *llave : 0)),
+      memoria_(memoria)
 {
-    return LeeEntero(archivo, &llave, memoria);
+    fd_ = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        throw EArchivo(archivo, TextoDeError(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd_);
+        throw EArchivo(archivo, TextoDeError(error));
+    }
+    memoria_.Prepara(Pieza);
 }
 
-TVersionArchivo ReadPlainInto(const std::string& archivo, TMemoria& memoria)
+TLectorPiezas::~TLectorPiezas() { ::close(fd_); }
+
+std::string_view TLectorPiezas::Siguiente()
 {
-    return LeeEntero(archivo, nullptr, memoria);
+    char* destino = memoria_.data();
+    for (;;) {
+        const ssize_t n = ::read(fd_, destino, Pieza);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw EArchivo(archivo_, TextoDeError(errno));
+        if (cifrado_) {
+            auto* p = reinterpret_cast<unsigned char*>(destino);
+            DescifraTramo(p, p, static_cast<std::size_t>(n), estado_);
+        }
+        return {destino, static_cast<std::size_t>(n)};
+    }
 }
 
 void EncryptToFile(const std::string& archivo, unsigned llave, const TLineas& lineas)

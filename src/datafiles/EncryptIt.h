@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 // Text inside the program is what the files hold: Windows-1252 bytes.
@@ -78,24 +77,26 @@ private:
     std::size_t largo_ = 0;
 };
 
-// One version of a file, for a reader that keeps what it read: while none of
-// these has changed, the file holds what was read. (An append changes the
-// size, a replace the node, a rewrite in place the times.)
-struct TVersionArchivo {
-    dev_t dispositivo = 0;
-    ino_t nodo = 0;
-    off_t tamano = -1;
-    std::int64_t modificado = 0;  // nanoseconds
-    std::int64_t cambiado = 0;
-    bool operator==(const TVersionArchivo&) const = default;
-};
-TVersionArchivo VersionDe(const struct stat& st);
+// Reads a file piece by piece into room that is reused, deciphering each
+// piece with the key when one is given: for a reader that needs only part of
+// a file, or that can look at it as it comes, without room for all of it.
+class TLectorPiezas {
+public:
+    // Opens the file; raises EArchivo when it cannot be read.
+    TLectorPiezas(const std::string& archivo, const unsigned* llave, TMemoria& memoria);
+    ~TLectorPiezas();
+    TLectorPiezas(const TLectorPiezas&) = delete;
+    TLectorPiezas& operator=(const TLectorPiezas&) = delete;
+    // The next piece; empty at the end of the file. Valid until the next call.
+    std::string_view Siguiente();
 
-// Reads the whole file into `memoria`, deciphered with `llave`, and answers
-// the version that was read. Raises EArchivo when the file cannot be read.
-TVersionArchivo ReadDecryptedInto(const std::string& archivo, unsigned llave, TMemoria& memoria);
-// The same without deciphering, for plain files.
-TVersionArchivo ReadPlainInto(const std::string& archivo, TMemoria& memoria);
+private:
+    std::string archivo_;
+    int fd_ = -1;
+    bool cifrado_;
+    std::uint16_t estado_;
+    TMemoria& memoria_;
+};
 
 // Appends one line to an enciphered line file in place, with the bytes that
 // EncryptToFile of the file's lines and this one would write: CR LF and the

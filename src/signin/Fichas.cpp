@@ -21,55 +21,36 @@ std::string TextoDeFallo(const std::exception& e)
 
 }
 
-void TFichas::Carga(const std::string& archivo)
-{
-    cargado_ = false;
-    version_ = Encriptado ? ReadDecryptedInto(archivo, Llave, contenido_) : ReadPlainInto(archivo, contenido_);
-    archivoCargado_ = archivo;
-    llaveCargada_ = Llave;
-    cifradoCargado_ = Encriptado;
-    cargado_ = true;
-}
-
-bool TFichas::BuscaEnContenido(const std::string& ficha)
+bool TFichas::Toma(const char* p, const char* fin, const std::string& ficha)
 {
     const char d = Delim();
-    const char* p = contenido_.data();
-    const char* const fin = p + contenido_.size();
-    while (p < fin) {
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
-        const char* const finLinea = lf ? lf : fin;
-        // The key runs to the first delimiter; CRs are no part of a line.
-        const char* q = p;
-        bool conCr = false;
-        while (q < finLinea && *q != d) {
-            conCr |= *q == '\r';
-            ++q;
-        }
-        bool coincide = false;
-        if (q < finLinea) {
-            if (!conCr) {
-                coincide = static_cast<std::size_t>(q - p) == ficha.size() &&
-                           std::memcmp(p, ficha.data(), ficha.size()) == 0;
-            } else {
-                std::string clave;
-                for (const char* c = p; c < q; ++c)
-                    if (*c != '\r')
-                        clave.push_back(*c);
-                coincide = clave == ficha;
-            }
-        }
-        if (coincide) {
-            std::string linea;
-            linea.reserve(static_cast<std::size_t>(finLinea - p));
-            for (const char* c = p; c < finLinea; ++c)
-                if (*c != '\r')
-                    linea.push_back(*c);
-            return registro_.Separa(linea, d);
-        }
-        p = finLinea + 1;
+    // The key runs to the first delimiter; CRs are no part of a line.
+    const char* q = p;
+    bool conCr = false;
+    while (q < fin && *q != d) {
+        conCr |= *q == '\r';
+        ++q;
     }
-    return false;
+    // A line without a delimiter has an empty key and never matches.
+    if (q == fin)
+        return false;
+    if (!conCr) {
+        if (static_cast<std::size_t>(q - p) != ficha.size() || std::memcmp(p, ficha.data(), ficha.size()) != 0)
+            return false;
+    } else {
+        std::string clave;
+        for (const char* c = p; c < q; ++c)
+            if (*c != '\r')
+                clave.push_back(*c);
+        if (clave != ficha)
+            return false;
+    }
+    std::string linea;
+    linea.reserve(static_cast<std::size_t>(fin - p));
+    for (const char* c = p; c < fin; ++c)
+        if (*c != '\r')
+            linea.push_back(*c);
+    return registro_.Separa(linea, d);
 }
 
 bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
@@ -77,11 +58,31 @@ bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
     struct stat st {};
     if (::stat(archivo.c_str(), &st) != 0)
         return false;
-    const bool vigente = cargado_ && archivoCargado_ == archivo && llaveCargada_ == Llave &&
-                         cifradoCargado_ == Encriptado && version_ == VersionDe(st);
-    if (!vigente)
-        Carga(archivo);
-    return BuscaEnContenido(ficha);
+    TLectorPiezas lector(archivo, Encriptado ? &Llave : nullptr, piezas_);
+    // The start of a line that goes on in the next piece.
+    std::string partida;
+    for (std::string_view pieza = lector.Siguiente(); !pieza.empty(); pieza = lector.Siguiente()) {
+        const char* p = pieza.data();
+        const char* const fin = p + pieza.size();
+        while (p < fin) {
+            const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+            if (!lf) {
+                partida.append(p, fin);
+                break;
+            }
+            if (partida.empty()) {
+                if (Toma(p, lf, ficha))
+                    return true;
+            } else {
+                partida.append(p, lf);
+                if (Toma(partida.data(), partida.data() + partida.size(), ficha))
+                    return true;
+                partida.clear();
+            }
+            p = lf + 1;
+        }
+    }
+    return !partida.empty() && Toma(partida.data(), partida.data() + partida.size(), ficha);
 }
 
 bool TFichas::Agrega(const std::string& linea, const std::string& archivo)

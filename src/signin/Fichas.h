@@ -17,10 +17,9 @@ public:
     // file or no match gives false and keeps the previous record; a file that
     // exists but cannot be read raises EArchivo.
     //
-    // The file's deciphered content is kept for the next search, which reads
-    // the file again only when it changed (another workstation may append
-    // to a shared applicant file): its node, size and times are looked at
-    // every time.
+    // The file is read and deciphered piece by piece and looked at as it
+    // comes, up to the line that matches; it is read afresh every time
+    // (another workstation may append to a shared applicant file).
     bool Busca(const std::string& ficha, const std::string& archivo);
     // Appends the line to the file and makes it the current record. The one
     // new record is added at the end of the file in place (no write access
@@ -43,16 +42,11 @@ public:
 
 private:
     char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
-    // Reads (and deciphers) the whole file into contenido_.
-    void Carga(const std::string& archivo);
-    bool BuscaEnContenido(const std::string& ficha);
+    // Whether the line from p to fin has `ficha` as its key; if so it
+    // becomes the current record.
+    bool Toma(const char* p, const char* fin, const std::string& ficha);
 
     TMyStringData registro_;
-    // The file as last read, and what it was read as.
-    TMemoria contenido_;
-    bool cargado_ = false;
-    std::string archivoCargado_;
-    TVersionArchivo version_;
-    unsigned llaveCargada_ = 0;
-    bool cifradoCargado_ = false;
+    // Room for the pieces of the file, kept from one search to the next.
+    TMemoria piezas_;
 };

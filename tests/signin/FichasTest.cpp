@@ -146,8 +146,39 @@ TEST(Fichas, UnaClaveConRetornoSeComparaSinEl)
     EXPECT_FALSE(f.Busca("1\r23", tmp / "f.exf"));
 }
 
-// What a search kept from the file stands only while the file is the same:
-// another workstation may append to it or replace it at any time.
+// A large file is read in pieces: records across the pieces' seams, the
+// first and the last are all found whole.
+TEST(Fichas, EnUnArchivoGrandeSeEncuentraCualquierRegistro)
+{
+    CarpetaTemporal tmp;
+    TLineas lineas;
+    std::string plano;
+    std::vector<std::size_t> inicios;
+    for (int i = 0; plano.size() < 400000; ++i) {
+        lineas.push_back(std::to_string(100000 + i) + ",ASPIRANTE " + std::to_string(i) + std::string(i % 37, 'x') +
+                         ",07,A");
+        inicios.push_back(plano.size());
+        plano += lineas.back() + "\r\n";
+    }
+    EncryptToFile(tmp / "f.exf", 1234, lineas);
+    std::vector<std::size_t> buscadas{0, lineas.size() - 1};
+    // The lines that hold the bytes around each multiple of 4 KiB.
+    for (std::size_t corte = 4096; corte < plano.size(); corte += 4096) {
+        const auto i = static_cast<std::size_t>(std::upper_bound(inicios.begin(), inicios.end(), corte) -
+                                                inicios.begin()) - 1;
+        buscadas.push_back(i);
+    }
+    TFichas f;
+    f.Llave = 1234;
+    for (std::size_t i : buscadas) {
+        ASSERT_TRUE(f.Busca(lineas[i].substr(0, 6), tmp / "f.exf")) << i;
+        ASSERT_EQ(f.Registro(), lineas[i]);
+    }
+    EXPECT_FALSE(f.Busca("99", tmp / "f.exf"));
+}
+
+// A search sees the file as it is now: another workstation may append to it
+// or replace it at any time.
 struct CasoCambio {
     const char* nombre;
     void (*cambia)(const std::string& archivo);
