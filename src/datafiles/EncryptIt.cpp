@@ -435,6 +435,35 @@ void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas
     }
 }
 
+bool DecryptLineFromFile(const std::string& archivo, unsigned llave, std::size_t numero, std::string& linea)
+{
+    linea.clear();
+    if (numero == 0)
+        return false;
+    TMemoria memoria;
+    TLectorPiezas lector(archivo, &llave, memoria);
+    std::size_t actual = 1;
+    for (std::string_view pieza = lector.Siguiente(); !pieza.empty(); pieza = lector.Siguiente()) {
+        for (std::size_t p = 0; p < pieza.size();) {
+            const std::size_t lf = pieza.find('\n', p);
+            const std::size_t fin = lf == std::string_view::npos ? pieza.size() : lf;
+            if (actual == numero) {
+                for (std::size_t i = p; i < fin; ++i)
+                    if (pieza[i] != '\r')
+                        linea.push_back(pieza[i]);
+                if (lf != std::string_view::npos)
+                    return true;
+            }
+            if (lf == std::string_view::npos)
+                break;
+            ++actual;
+            p = lf + 1;
+        }
+    }
+    // A last line without LF counts only when it is not empty.
+    return actual == numero && !linea.empty();
+}
+
 void AppendLineToFile(const std::string& archivo, unsigned llave, std::string_view linea)
 {
     AppendLocked(archivo, false, [&](int fd, off_t tamano) {

@@ -43,6 +43,12 @@ void EncryptToFile(const std::string& archivo, unsigned llave, const TLineas& li
 // already in the list are refilled rather than made again.
 void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas);
 
+// Line `numero` (from 1) of the file as DecryptFromFile would give it, for a
+// reader that needs one line: the file is read only up to that line and no
+// other line is kept. False when the file has fewer lines; a file that
+// cannot be read raises EArchivo.
+bool DecryptLineFromFile(const std::string& archivo, unsigned llave, std::size_t numero, std::string& linea);
+
 // The same two steps on memory, for the tools and the benchmarks.
 std::string EncryptLines(unsigned llave, const TLineas& lineas);
 void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas);

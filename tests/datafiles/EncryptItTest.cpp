@@ -319,3 +319,33 @@ TEST(Cifra, LargeFilesReadByTheRulesWithEveryWayOfDeciphering)
 }
 
 }
+
+namespace {
+
+// One line of a file, numbered as DecryptFromFile numbers the list.
+TEST(Cifra, OneLineOfAFileIsTheLineOfTheList)
+{
+    std::string plano;
+    for (int i = 0; i < 6000; ++i)
+        plano += "linea " + std::to_string(i) + (i % 5 == 0 ? "\r\r\n" : i % 7 == 0 ? "\n" : "\r\n");
+    plano += "\r\nultima";
+    CarpetaTemporal dir;
+    EscribeBytes(dir / "f.exf", EncryptLines(9, {plano}));
+    const TLineas todas = Relee(dir / "f.exf", 9);
+    ASSERT_GT(todas.size(), 6000u);
+    std::string linea;
+    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3000}, std::size_t{4507}, todas.size() - 1,
+                          todas.size()}) {
+        ASSERT_TRUE(DecryptLineFromFile(dir / "f.exf", 9, n, linea)) << n;
+        EXPECT_EQ(linea, todas[n - 1]) << n;
+    }
+    EXPECT_FALSE(DecryptLineFromFile(dir / "f.exf", 9, todas.size() + 1, linea));
+    EXPECT_FALSE(DecryptLineFromFile(dir / "f.exf", 9, 0, linea));
+    EscribeBytes(dir / "g.exf", EncryptLines(9, {"a\r\n\r\n"}));
+    EXPECT_TRUE(DecryptLineFromFile(dir / "g.exf", 9, 2, linea));
+    EXPECT_EQ(linea, "");
+    EXPECT_FALSE(DecryptLineFromFile(dir / "g.exf", 9, 3, linea));
+    EXPECT_THROW(DecryptLineFromFile(dir / "no.exf", 9, 1, linea), EArchivo);
+}
+
+}
