@@ -16,8 +16,8 @@ std::map<std::string, std::shared_future<void>> ultimaPorArchivo;
 
 std::atomic<int> TGrabaThread::vivos_{0};
 
-TGrabaThread::TGrabaThread(const std::string& archivo, TLineas lineas, std::uint16_t llave, QObject* receptor,
-                           Informe informe)
+TGrabaThread::TGrabaThread(const std::string& archivo, std::function<TLineas()> lineas, std::uint16_t llave,
+                           QObject* receptor, Informe informe)
     : lineas_(std::move(lineas)), archivo_(archivo), llave_(llave), receptor_(receptor), informe_(std::move(informe))
 {
     ++vivos_;
@@ -25,8 +25,8 @@ TGrabaThread::TGrabaThread(const std::string& archivo, TLineas lineas, std::uint
 
 TGrabaThread::~TGrabaThread() { --vivos_; }
 
-std::shared_future<void> TGrabaThread::Lanza(const std::string& archivo, TLineas lineas, std::uint16_t llave,
-                                             QObject* receptor, Informe informe)
+std::shared_future<void> TGrabaThread::Lanza(const std::string& archivo, std::function<TLineas()> lineas,
+                                             std::uint16_t llave, QObject* receptor, Informe informe)
 {
     auto* hilo = new TGrabaThread(archivo, std::move(lineas), llave, receptor, std::move(informe));
     std::shared_future<void> fin = hilo->hecho_.get_future().share();
@@ -61,7 +61,7 @@ void TGrabaThread::run()
         anterior_.wait();
     anterior_ = {};
     try {
-        EncryptToFile(archivo_, llave_, lineas_);
+        EncryptToFile(archivo_, llave_, lineas_());
     } catch (const std::exception& e) {
         // Posted before this save counts as done: whoever waits for it
         // finds the report already on its way.

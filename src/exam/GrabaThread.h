@@ -1,6 +1,6 @@
 // One sheet save: a short-lived thread that holds a private copy of the
-// sheet's lines, enciphers them and writes them to the file itself (the
-// atomic replace of EncryptToFile, with its flushes), so that the
+// sheet, builds its lines, enciphers them and writes them to the file itself
+// (the atomic replace of EncryptToFile, with its flushes), so that the
 // user-interface thread never waits for the disk.
 //
 // Saves to one file are written in the order they were started: each waits
@@ -26,13 +26,14 @@ public:
     // Runs on the thread of the receiver with the file and the failure's text.
     using Informe = std::function<void(const std::string& archivo, const std::string& error)>;
 
-    // Starts the save of `lineas` (the thread's own copy) to `archivo`,
-    // enciphered with `llave`. A failed write reaches `informe` on the thread
+    // Starts the save to `archivo` of the lines `lineas` gives (called on
+    // the saving thread, so it must own what it needs), enciphered with
+    // `llave`. A failed write reaches `informe` on the thread
     // of `receptor`, which must outlive the save unless its owner waits for
     // the save first. Answers the save's end: ready once the file is written
     // or the failure posted; not valid when the thread could not be started.
-    static std::shared_future<void> Lanza(const std::string& archivo, TLineas lineas, std::uint16_t llave,
-                                          QObject* receptor, Informe informe);
+    static std::shared_future<void> Lanza(const std::string& archivo, std::function<TLineas()> lineas,
+                                          std::uint16_t llave, QObject* receptor, Informe informe);
 
     // Saving threads that exist right now. A save has been written, and its
     // failure reported, by the time its thread is gone.
@@ -44,10 +45,10 @@ protected:
     void run() override;
 
 private:
-    TGrabaThread(const std::string& archivo, TLineas lineas, std::uint16_t llave, QObject* receptor,
-                 Informe informe);
+    TGrabaThread(const std::string& archivo, std::function<TLineas()> lineas, std::uint16_t llave,
+                 QObject* receptor, Informe informe);
 
-    TLineas lineas_;
+    std::function<TLineas()> lineas_;
     std::string archivo_;
     std::uint16_t llave_;
     QObject* receptor_;

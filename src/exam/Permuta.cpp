@@ -228,19 +228,45 @@ bool TPermuta::LeeHoja(const std::string& archivo)
     return true;
 }
 
-TLineas TPermuta::LineasHoja() const
+// What a save needs of the sheet, copied as it stands when the save is asked
+// for; the saving thread builds the file's lines from it, so the caller's
+// thread only copies the positions.
+struct TPermuta::Instantanea {
+    std::vector<TRegReactivo> posiciones;
+    int total;
+    bool permutaReactivos;
+    bool permutaOpciones;
+    bool listo;
+    int cantOpciones;
+    std::string ficha;
+    std::string numExamen;
+    std::string minutos;
+    std::string datosFicha;
+
+    TLineas Lineas() const;
+};
+
+TPermuta::Instantanea TPermuta::Toma() const
 {
-    const int opciones = std::max(cantOpciones_, 0);
+    return {posiciones_, total_, permutaReactivos_, permutaOpciones_, listo_, cantOpciones_,
+            ficha_,      numExamen_, minutos_,     datosFicha_};
+}
+
+TLineas TPermuta::LineasHoja() const { return Toma().Lineas(); }
+
+TLineas TPermuta::Instantanea::Lineas() const
+{
+    const int opciones = std::max(cantOpciones, 0);
     TLineas lineas;
-    lineas.reserve(8 + static_cast<std::size_t>(std::max(total_, 0)) * static_cast<std::size_t>(opciones + 4));
+    lineas.reserve(8 + static_cast<std::size_t>(std::max(total, 0)) * static_cast<std::size_t>(opciones + 4));
     lineas.emplace_back(Cabecera);
-    AgregaNumero(lineas, total_);
-    lineas.emplace_back(TextoBool(permutaReactivos_));
-    lineas.emplace_back(TextoBool(permutaOpciones_));
+    AgregaNumero(lineas, total);
+    lineas.emplace_back(TextoBool(permutaReactivos));
+    lineas.emplace_back(TextoBool(permutaOpciones));
     // Positions the sheet does not hold (not Listo, or fewer than Total)
     // are written as the accessors answer for them.
-    const int guardadas = listo_ ? std::min(total_, static_cast<int>(posiciones_.size())) : 0;
-    for (int n = 1; n <= total_; ++n) {
+    const int guardadas = listo ? std::min(total, static_cast<int>(posiciones.size())) : 0;
+    for (int n = 1; n <= total; ++n) {
         AgregaNumero(lineas, n);
         if (n > guardadas) {
             AgregaNumero(lineas, 0);
@@ -250,17 +276,17 @@ TLineas TPermuta::LineasHoja() const
             AgregaNumero(lineas, 0);
             continue;
         }
-        const TRegReactivo& reg = posiciones_[static_cast<std::size_t>(n - 1)];
+        const TRegReactivo& reg = posiciones[static_cast<std::size_t>(n - 1)];
         AgregaNumero(lineas, reg.ReactivoBanco);
         for (int k = 1; k <= opciones; ++k)
             AgregaNumero(lineas, k <= static_cast<int>(reg.Opciones.size()) ? reg.Opciones[static_cast<std::size_t>(k - 1)] + 1 : 0);
         AgregaNumero(lineas, reg.Resp);
         AgregaNumero(lineas, reg.Version);
     }
-    lineas.push_back(ficha_);
-    lineas.push_back(numExamen_);
-    lineas.push_back(minutos_);
-    lineas.push_back(datosFicha_);
+    lineas.push_back(ficha);
+    lineas.push_back(numExamen);
+    lineas.push_back(minutos);
+    lineas.push_back(datosFicha);
     return lineas;
 }
 
@@ -279,7 +305,9 @@ bool TPermuta::GrabaHoja(const std::string& archivo, const std::string& ficha, c
             if (!cerrando_ && OnErrorGrabacion)
                 OnErrorGrabacion(a, error);
         };
-        std::shared_future<void> fin = TGrabaThread::Lanza(archivo, LineasHoja(), llave_, receptor_.get(), informe);
+        auto instantanea = std::make_shared<const Instantanea>(Toma());
+        std::shared_future<void> fin = TGrabaThread::Lanza(
+            archivo, [instantanea] { return instantanea->Lineas(); }, llave_, receptor_.get(), informe);
         if (!fin.valid())
             return false;
         std::erase_if(grabaciones_, [](const std::shared_future<void>& g) {

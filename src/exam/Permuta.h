@@ -172,6 +172,8 @@ public:
 
 private:
     struct Configuracion;
+    struct Instantanea;
+    Instantanea Toma() const;
     Configuracion Guarda() const;
     void Restablece(const Configuracion& c);
     void Vacia();
