@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -150,10 +151,8 @@ void BM_PlainFileLoop(benchmark::State& state)
             if (cuenta == lineas.size())
                 lineas.emplace_back();
             std::string& l = lineas[cuenta++];
-            l.clear();
-            for (std::size_t j = inicio; j < fin; ++j)
-                if (buffer[j] != '\r')
-                    l.push_back(buffer[j]);
+            l.assign(buffer, inicio, fin - inicio);
+            l.erase(std::remove(l.begin(), l.end(), '\r'), l.end());
         };
         for (std::size_t i = 0; i < buffer.size(); ++i) {
             if (buffer[i] == '\n') {

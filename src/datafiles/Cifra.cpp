@@ -284,86 +284,113 @@ __attribute__((target("avx2"), always_inline)) inline void Transpone2(__m256i r[
 // 256-bit lanes: the sixteen chunks of a block in one register of 16-bit
 // lanes. A row of 32 bytes of each chunk is turned at once: the low halves
 // give the steps k..k+15, the high halves the steps k+16..k+31.
+//
+// The chain of the chunks' states from 0 (add, multiply, add per step) is
+// what the first pass waits on; the second pass of the block before, which
+// has no chain, is done in the same loop so that the processor has work
+// while it waits.
 __attribute__((target("avx2"))) void DescifraAvx2(const unsigned char* in, unsigned char* out, std::size_t n,
                                                   std::uint16_t& estado, TMarcasLinea* marcas)
 {
     const __m256i saltos = _mm256_set1_epi8('\n');
     const __m256i retornos = _mm256_set1_epi8('\r');
-    const std::size_t total = n;
     const __m256i vM = _mm256_set1_epi16(static_cast<short>(M));
     const __m256i vA = _mm256_set1_epi16(static_cast<short>(A));
-    alignas(32) std::uint16_t desde0[Pasos][Carriles];
-    for (; n >= Bloque; in += Bloque, out += Bloque, n -= Bloque) {
+    alignas(32) std::uint16_t desde0[2][Pasos][Carriles];
+    const std::size_t bloques = n / Bloque;
+    __m256i sAnterior = _mm256_setzero_si256();
+    for (std::size_t b = 0; b <= bloques; ++b) {
+        // First pass of block b (while there is one), second pass of block b-1.
+        const bool primero = b < bloques;
+        const bool segundo = b > 0;
+        const unsigned char* const bin = in + b * Bloque;
+        const unsigned char* const ain = bin - Bloque;
+        unsigned char* const aout = out + (b - 1) * Bloque;
+        auto& d0 = desde0[b % 2];
+        auto& d1 = desde0[(b + 1) % 2];
         __m256i t = _mm256_setzero_si256();
-        for (std::size_t k = 0; k < Pasos; k += 32) {
-            __m256i r[16];
-#pragma GCC unroll 16
-            for (std::size_t l = 0; l < 16; ++l)
-                r[l] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + l * Pasos + k));
-            Transpone2(r);
-#pragma GCC unroll 16
-            for (std::size_t m = 0; m < 16; ++m) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(desde0[k + m]), t);
-                t = _mm256_add_epi16(
-                    _mm256_mullo_epi16(_mm256_add_epi16(t, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(r[m]))), vM),
-                    vA);
-            }
-#pragma GCC unroll 16
-            for (std::size_t m = 0; m < 16; ++m) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(desde0[k + 16 + m]), t);
-                t = _mm256_add_epi16(
-                    _mm256_mullo_epi16(_mm256_add_epi16(t, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(r[m], 1))),
-                                       vM),
-                    vA);
-            }
-        }
-        alignas(32) std::uint16_t finales[Carriles];
-        alignas(32) std::uint16_t inicios[Carriles];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(finales), t);
-        estado = Arranques(finales, estado, inicios);
-        const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(inicios));
         std::uint64_t lf[Carriles] = {};
         std::uint64_t cr[Carriles] = {};
         for (std::size_t k = 0; k < Pasos; k += 32) {
-            __m256i r[16];
+            // Zeroed only to keep the compiler sure of them: each is filled
+            // before use whenever its pass runs.
+            __m256i r[16] = {};
+            __m256i q[16] = {};
+            if (primero) {
+#pragma GCC unroll 16
+                for (std::size_t l = 0; l < 16; ++l)
+                    r[l] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bin + l * Pasos + k));
+                Transpone2(r);
+            }
 #pragma GCC unroll 16
             for (std::size_t m = 0; m < 16; ++m) {
-                const __m256i e0 = _mm256_add_epi16(
-                    _mm256_load_si256(reinterpret_cast<const __m256i*>(desde0[k + m])),
-                    _mm256_mullo_epi16(s, _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[k + m]))));
-                const __m256i e1 = _mm256_add_epi16(
-                    _mm256_load_si256(reinterpret_cast<const __m256i*>(desde0[k + 16 + m])),
-                    _mm256_mullo_epi16(
-                        s, _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[k + 16 + m]))));
-                // Packing works within halves: [step m lanes 0-7, step m+16 lanes 0-7 | 8-15, 8-15].
-                r[m] = _mm256_permute4x64_epi64(
-                    _mm256_packus_epi16(_mm256_srli_epi16(e0, 8), _mm256_srli_epi16(e1, 8)), 0xD8);
+                if (primero) {
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(d0[k + m]), t);
+                    t = _mm256_add_epi16(
+                        _mm256_mullo_epi16(_mm256_add_epi16(t, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(r[m]))), vM),
+                        vA);
+                }
+                if (segundo) {
+                    const __m256i e0 = _mm256_add_epi16(
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(d1[k + m])),
+                        _mm256_mullo_epi16(sAnterior,
+                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[k + m]))));
+                    const __m256i e1 = _mm256_add_epi16(
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(d1[k + 16 + m])),
+                        _mm256_mullo_epi16(
+                            sAnterior,
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[k + 16 + m]))));
+                    // Packing works within halves: [step m lanes 0-7, step m+16 lanes 0-7 | 8-15, 8-15].
+                    q[m] = _mm256_permute4x64_epi64(
+                        _mm256_packus_epi16(_mm256_srli_epi16(e0, 8), _mm256_srli_epi16(e1, 8)), 0xD8);
+                }
             }
-            Transpone2(r);
+            if (primero) {
 #pragma GCC unroll 16
-            for (std::size_t l = 0; l < 16; ++l) {
-                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + l * Pasos + k));
-                const __m256i x = _mm256_xor_si256(c, r[l]);
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + l * Pasos + k), x);
-                if (marcas) {
-                    lf[l] |= std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, saltos))))
-                             << k;
-                    cr[l] |= std::uint64_t(static_cast<std::uint32_t>(
-                                 _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, retornos))))
-                             << k;
+                for (std::size_t m = 0; m < 16; ++m) {
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(d0[k + 16 + m]), t);
+                    t = _mm256_add_epi16(
+                        _mm256_mullo_epi16(
+                            _mm256_add_epi16(t, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(r[m], 1))), vM),
+                        vA);
+                }
+            }
+            if (segundo) {
+                Transpone2(q);
+#pragma GCC unroll 16
+                for (std::size_t l = 0; l < 16; ++l) {
+                    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ain + l * Pasos + k));
+                    const __m256i x = _mm256_xor_si256(c, q[l]);
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aout + l * Pasos + k), x);
+                    if (marcas) {
+                        lf[l] |= std::uint64_t(static_cast<std::uint32_t>(
+                                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, saltos))))
+                                 << k;
+                        cr[l] |= std::uint64_t(static_cast<std::uint32_t>(
+                                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, retornos))))
+                                 << k;
+                    }
                 }
             }
         }
-        if (marcas) {
-            const std::size_t w = (total - n) / 64;
+        if (segundo && marcas) {
+            const std::size_t w = (b - 1) * Bloque / 64;
             for (std::size_t l = 0; l < Carriles; ++l) {
                 marcas->saltos[w + l] = lf[l];
                 marcas->retornos[w + l] = cr[l];
             }
         }
+        if (primero) {
+            alignas(32) std::uint16_t finales[Carriles];
+            alignas(32) std::uint16_t inicios[Carriles];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(finales), t);
+            estado = Arranques(finales, estado, inicios);
+            sAnterior = _mm256_load_si256(reinterpret_cast<const __m256i*>(inicios));
+        }
     }
+    const std::size_t hechos = bloques * Bloque;
     TMarcasLinea resto;
-    DescifraSerieMarcando(in, out, n, estado, Despues(marcas, resto, total - n));
+    DescifraSerieMarcando(in + hechos, out + hechos, n - hechos, estado, Despues(marcas, resto, hechos));
 }
 
 #endif

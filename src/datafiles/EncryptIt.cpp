@@ -402,11 +402,24 @@ std::string_view TLectorPiezas::Siguiente()
             continue;
         if (n < 0)
             throw EArchivo(archivo_, TextoDeError(errno));
+        const auto largo = static_cast<std::size_t>(n);
         if (cifrado_) {
+            lf_.resize((largo + 63) / 64);
+            cr_.resize(lf_.size());
+            TMarcasLinea marcas{lf_.data(), cr_.data()};
             auto* p = reinterpret_cast<unsigned char*>(destino);
-            DescifraTramo(p, p, static_cast<std::size_t>(n), estado_);
+            DescifraTramo(p, p, largo, estado_, &marcas);
+        } else {
+            BuscaMarcas(destino, largo, lf_, cr_);
         }
-        return {destino, static_cast<std::size_t>(n)};
+        sueltos_ = false;
+        for (std::size_t w = 0; w < cr_.size() && !sueltos_; ++w) {
+            // The LF after each byte: this word's LFs moved down one, and the
+            // next word's first LF for the last byte.
+            const std::uint64_t siguiente = (lf_[w] >> 1) | (w + 1 < lf_.size() ? lf_[w + 1] << 63 : 0);
+            sueltos_ = (cr_[w] & ~siguiente) != 0;
+        }
+        return {destino, largo};
     }
 }
 

@@ -95,6 +95,10 @@ public:
     TLectorPiezas& operator=(const TLectorPiezas&) = delete;
     // The next piece; empty at the end of the file. Valid until the next call.
     std::string_view Siguiente();
+    // Whether the last piece holds a CR that is not right before an LF in
+    // that piece: only then can a line's text differ from its bytes other
+    // than by the CR at its end. (A CR at the piece's very end counts.)
+    bool RetornosSueltos() const { return sueltos_; }
 
 private:
     std::string archivo_;
@@ -102,6 +106,9 @@ private:
     bool cifrado_;
     std::uint16_t estado_;
     TMemoria& memoria_;
+    std::vector<std::uint64_t> lf_;
+    std::vector<std::uint64_t> cr_;
+    bool sueltos_ = false;
 };
 
 // Appends one line to an enciphered line file in place, with the bytes that

@@ -58,31 +58,64 @@ bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
     struct stat st {};
     if (::stat(archivo.c_str(), &st) != 0)
         return false;
+    const char d = Delim();
+    // A key never holds the delimiter, a CR or an LF.
+    const bool posible = ficha.find_first_of(std::string{d, '\r', '\n'}) == std::string::npos;
     TLectorPiezas lector(archivo, Encriptado ? &Llave : nullptr, piezas_);
+    // A line starts right after an LF: the LF, the number and the delimiter
+    // are looked for together.
+    const std::string buscado = '\n' + ficha + d;
     // The start of a line that goes on in the next piece.
     std::string partida;
     for (std::string_view pieza = lector.Siguiente(); !pieza.empty(); pieza = lector.Siguiente()) {
         const char* p = pieza.data();
         const char* const fin = p + pieza.size();
+        // The line the previous piece left open ends in this one.
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', pieza.size()));
+        if (!lf) {
+            partida.append(p, fin);
+            continue;
+        }
+        partida.append(p, lf);
+        if (posible && Toma(partida.data(), partida.data() + partida.size(), ficha))
+            return true;
+        partida.clear();
+        if (!posible)
+            continue;
+        p = lf;
+        if (!lector.RetornosSueltos()) {
+            // Every CR ends its line, so a line's key is its first bytes.
+            const auto* hallado = static_cast<const char*>(
+                memmem(p, static_cast<std::size_t>(fin - p), buscado.data(), buscado.size()));
+            if (hallado) {
+                const char* inicio = hallado + 1;
+                const auto* finLinea =
+                    static_cast<const char*>(std::memchr(inicio, '\n', static_cast<std::size_t>(fin - inicio)));
+                if (finLinea)
+                    return Toma(inicio, finLinea, ficha);
+                // The matching line goes on in the next piece.
+                partida.assign(inicio, fin);
+                continue;
+            }
+            // No match in this piece; its last line may still be one.
+            const auto* ultimo = static_cast<const char*>(memrchr(p, '\n', static_cast<std::size_t>(fin - p)));
+            partida.assign(ultimo + 1, fin);
+            continue;
+        }
+        // A CR inside a line: each line is taken on its own.
+        p = lf + 1;
         while (p < fin) {
-            const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
             if (!lf) {
-                partida.append(p, fin);
+                partida.assign(p, fin);
                 break;
             }
-            if (partida.empty()) {
-                if (Toma(p, lf, ficha))
-                    return true;
-            } else {
-                partida.append(p, lf);
-                if (Toma(partida.data(), partida.data() + partida.size(), ficha))
-                    return true;
-                partida.clear();
-            }
+            if (Toma(p, lf, ficha))
+                return true;
             p = lf + 1;
         }
     }
-    return !partida.empty() && Toma(partida.data(), partida.data() + partida.size(), ficha);
+    return posible && !partida.empty() && Toma(partida.data(), partida.data() + partida.size(), ficha);
 }
 
 bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
