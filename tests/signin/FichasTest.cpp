@@ -147,35 +147,48 @@ TEST(Fichas, UnaClaveConRetornoSeComparaSinEl)
 }
 
 // A large file is read in pieces: records across the pieces' seams, the
-// first and the last are all found whole.
-TEST(Fichas, EnUnArchivoGrandeSeEncuentraCualquierRegistro)
+// first and the last are all found whole; also where some keys hold a CR,
+// which the search must look past.
+class ArchivoGrande : public ::testing::TestWithParam<int> {};
+
+TEST_P(ArchivoGrande, SeEncuentraCualquierRegistro)
 {
+    const int cadaCuantas = GetParam();  // every so many lines a CR inside the key; 0 none
     CarpetaTemporal tmp;
-    TLineas lineas;
+    TLineas guardadas;
+    TLineas leidas;
     std::string plano;
     std::vector<std::size_t> inicios;
     for (int i = 0; plano.size() < 400000; ++i) {
-        lineas.push_back(std::to_string(100000 + i) + ",ASPIRANTE " + std::to_string(i) + std::string(i % 37, 'x') +
-                         ",07,A");
+        const std::string linea =
+            std::to_string(100000 + i) + ",ASPIRANTE " + std::to_string(i) + std::string(i % 37, 'x') + ",07,A";
+        leidas.push_back(linea);
+        guardadas.push_back(cadaCuantas && i % cadaCuantas == 0 ? linea.substr(0, 2) + "\r" + linea.substr(2) : linea);
         inicios.push_back(plano.size());
-        plano += lineas.back() + "\r\n";
+        plano += guardadas.back() + "\r\n";
     }
-    EncryptToFile(tmp / "f.exf", 1234, lineas);
-    std::vector<std::size_t> buscadas{0, lineas.size() - 1};
+    EncryptToFile(tmp / "f.exf", 1234, guardadas);
+    std::vector<std::size_t> buscadas{0, leidas.size() - 1};
     // The lines that hold the bytes around each multiple of 4 KiB.
     for (std::size_t corte = 4096; corte < plano.size(); corte += 4096) {
         const auto i = static_cast<std::size_t>(std::upper_bound(inicios.begin(), inicios.end(), corte) -
                                                 inicios.begin()) - 1;
         buscadas.push_back(i);
+        buscadas.push_back(i + 1);
     }
+    if (cadaCuantas)
+        buscadas.push_back(static_cast<std::size_t>(cadaCuantas) * 100);
     TFichas f;
     f.Llave = 1234;
     for (std::size_t i : buscadas) {
-        ASSERT_TRUE(f.Busca(lineas[i].substr(0, 6), tmp / "f.exf")) << i;
-        ASSERT_EQ(f.Registro(), lineas[i]);
+        ASSERT_TRUE(f.Busca(leidas[i].substr(0, 6), tmp / "f.exf")) << i;
+        ASSERT_EQ(f.Registro(), leidas[i]);
     }
     EXPECT_FALSE(f.Busca("99", tmp / "f.exf"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Claves, ArchivoGrande, ::testing::Values(0, 50, 1),
+                         [](const auto& info) { return "CrCada" + std::to_string(info.param); });
 
 // A search sees the file as it is now: another workstation may append to it
 // or replace it at any time.
