@@ -68,11 +68,16 @@ std::string Numero(int i)
     return texto;
 }
 
+std::map<int, std::string>& Hechas()
+{
+    static std::map<int, std::string> hechas;
+    return hechas;
+}
+
 // An installation whose applicant file holds `registros` records.
 const std::string& Instalacion(int registros)
 {
-    static std::map<int, std::string> hechas;
-    auto& carpeta = hechas[registros];
+    auto& carpeta = Hechas()[registros];
     if (!carpeta.empty())
         return carpeta;
     std::string plantilla = (std::filesystem::temp_directory_path() / "quentil-bench-entrada-XXXXXX").string();
@@ -184,5 +189,7 @@ int main(int argc, char** argv)
                      rep.TiempoReal("SegundaBusqueda/10/iterations:40/real_time"), "ms", 2);
     });
     PonPlataforma(nullptr);
+    for (const auto& [registros, carpeta] : Hechas())
+        std::filesystem::remove_all(carpeta);
     return r;
 }

@@ -217,7 +217,7 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--frio") == 0)
         return BuscaUnaVez(argv[2], argv[3], argv[4]);
-    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+    const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         const double piso = rep.TiempoReal("BusquedaPlana/real_time");
         ImprimeRazon("Busca, same TFichas again / serial floor", rep.TiempoReal("BuscaRepetida/real_time"), piso,
                      "ms", 0.5);
@@ -226,4 +226,6 @@ int main(int argc, char** argv)
                      rep.TiempoReal("BuscaEnFrio/iterations:15/manual_time"),
                      rep.TiempoReal("BusquedaPlanaEnFrio/iterations:15/manual_time"), "ms", 0.5);
     });
+    std::filesystem::remove(Archivo());
+    return r;
 }
