@@ -241,7 +241,7 @@ BENCHMARK(BM_BareEncrypt)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+    const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         constexpr double MiB = 1048576;
         auto velocidad = [&](const char* b) { return rep.Contador(b, "bytes_per_second") / MiB; };
         ImprimeRazon("DecryptFromFile / serial byte loop (throughput)", velocidad("BM_DecryptFromFile"),
@@ -256,4 +256,6 @@ int main(int argc, char** argv)
         ImprimeRazon("EncryptLines / serial byte loop (throughput)", velocidad("BM_EncryptLines"),
                      velocidad("BM_BareEncrypt"), "MiB/s", 0.95, true);
     });
+    std::filesystem::remove(Archivo());
+    return r;
 }
