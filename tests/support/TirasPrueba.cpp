@@ -1,4 +1,4 @@
-#include "controls/TirasPrueba.h"
+#include "support/TirasPrueba.h"
 
 #include <QPainter>
 

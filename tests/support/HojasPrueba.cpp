@@ -1,5 +1,22 @@
-#include "ApoyoResultados.h"
+#include "support/HojasPrueba.h"
 
+#include <gtest/gtest.h>
+
+void EscribeCifrado(const std::string& ruta, const TLineas& lineas)
+{
+    try {
+        EncryptToFile(ruta, LlavePrueba, lineas);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "could not write the test file " << ruta << ": " << e.what();
+    }
+}
+
+TLineas LeeCifrado(const std::string& ruta)
+{
+    TLineas lineas;
+    DecryptFromFile(ruta, LlavePrueba, lineas);
+    return lineas;
+}
 
 std::vector<Posicion> EnOrden(const std::vector<int>& respuestas)
 {

@@ -1,6 +1,6 @@
 // Every setting of an installation, as read from its enciphered configuration
-// file "veldrix1.exf". The sign-in window holds one TAjustes for the whole run
-// and the other windows read it from there.
+// file "veldrix1.exf". The session holds one TAjustes for the whole run
+// and everything that needs a setting reads it from there.
 //
 // Fields start at their zero values (0, false, empty): a missing
 // configuration reads nothing and leaves them so; only a configuration that

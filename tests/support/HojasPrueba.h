@@ -1,21 +1,19 @@
-// Shared pieces of the results tests: enciphered sheets and tables written
-// with one test key (the application object and the event-loop wait come
-// from support/AplicacionQt.h).
+// Enciphered files for tests, written and read with one test key, and the
+// lines of exam sheet files made position by position.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
-#include "support/AplicacionQt.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 constexpr std::uint16_t LlavePrueba = 27183;
 
-
-inline void EscribeCifrado(const std::string& ruta, const TLineas& lineas) { EncryptToFile(ruta, LlavePrueba, lineas); }
+// Writes `lineas` enciphered with the test key; a write that fails fails the test.
+void EscribeCifrado(const std::string& ruta, const TLineas& lineas);
+TLineas LeeCifrado(const std::string& ruta);
 
 // One position of a test sheet: the bank item, the bank option (from 1) at
 // each of the five places and the place answered (0: none).

@@ -1,4 +1,4 @@
-#include "signin/Ajustes.h"
+#include "session/Ajustes.h"
 
 #include "datafiles/Texto1252.h"
 

@@ -1,6 +1,6 @@
-// Stand-in strips drawn in code until the real artwork is supplied: each
-// frame is one flat colour, so the demo has working buttons and a grid, and
-// a test can tell the frames apart by a single pixel.
+// Test strips for the image-strip controls: each frame is one flat colour,
+// so a test can tell the frames apart by a single pixel. The program itself
+// always wears the real artwork.
 #pragma once
 
 #include <QColor>
