@@ -9,6 +9,10 @@
 // What the program's entry wires: the session given at construction, and the
 // ExamenListo signal. Everything else is the window's own; its controls carry
 // their layout names as objectName.
+//
+// The window leaves every applicant state in the session: the exam number
+// and linking name of the applicant shown, and at the exam start the record
+// line of the applicant who starts.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
@@ -34,6 +38,11 @@ class TFEntrada : public QWidget {
 public:
     explicit TFEntrada(TSesion& sesion, QWidget* parent = nullptr);
     ~TFEntrada() override;
+
+    // True once the first activation has run: the data-file key handed out,
+    // the settings applied to the window and the instructions shown. A test
+    // waits on it after showing the window.
+    bool Activada() const { return Tag != 0; }
 
 signals:
     // The exam start succeeded: the exam window is to take the exam over.

@@ -52,7 +52,7 @@ const std::string Acentos = "á é í ó ú ñ ¿ ¡ €\nSegunda línea, Ñand�
 const TLineas Acentos1252{"\xE1 \xE9 \xED \xF3 \xFA \xF1 \xBF \xA1 \x80", "Segunda l\xEDnea, \xD1" "and\xFA", "",
                           "\xFAltima"};
 
-TEST(ExfCifra, AccentedTextSurvivesBothWays)
+TEST(ExfCifra, ElTextoConAcentosSobreviveEnAmbosSentidos)
 {
     CarpetaTemporal dir;
     EscribeBytes(dir / "in.txt", Acentos);
@@ -69,7 +69,7 @@ TEST(ExfCifra, AccentedTextSurvivesBothWays)
     EXPECT_EQ(LeeBytes(dir / "back.txt"), Acentos);
 }
 
-TEST(ExfCifra, CrLfSourceAndByteOrderMarkAreLineBreaksOnly)
+TEST(ExfCifra, CrLfYMarcaDeOrdenDeBytesSoloSonSaltos)
 {
     CarpetaTemporal dir;
     EscribeBytes(dir / "in.txt", "\xEF\xBB\xBF" "uno\r\ndos\r\n");
@@ -77,7 +77,7 @@ TEST(ExfCifra, CrLfSourceAndByteOrderMarkAreLineBreaksOnly)
     EXPECT_EQ(LeeBytes(dir / "out.exf"), EncryptLines(7, {"uno", "dos"}));
 }
 
-TEST(ExfCifra, ConfigUsesTheBuildsConfigurationKey)
+TEST(ExfCifra, ConfigUsaLaLlaveDeConfiguracionCompilada)
 {
     CarpetaTemporal dir;
     EscribeBytes(dir / "in.txt", "[CONTROL]\nLIMITE=90\n");
@@ -90,7 +90,7 @@ TEST(ExfCifra, ConfigUsesTheBuildsConfigurationKey)
     EXPECT_EQ(r.salida, "[CONTROL]\nLIMITE=90\n");
 }
 
-TEST(ExfCifra, StandardInputAndOutput)
+TEST(ExfCifra, EntradaYSalidaEstandar)
 {
     Resultado cifrado = Ejecuta({"encrypt", "--key=300", "-", "-"}, Acentos);
     ASSERT_EQ(cifrado.estado, 0) << cifrado.errores;
@@ -100,7 +100,7 @@ TEST(ExfCifra, StandardInputAndOutput)
     EXPECT_EQ(claro.salida, Acentos);
 }
 
-TEST(ExfCifra, DecryptFollowsTheReadersLineRules)
+TEST(ExfCifra, DecryptSigueLasReglasDeRenglonDelLector)
 {
     CarpetaTemporal dir;
     EncryptToFile(dir / "f.exf", 9, {"a", "", "b", ""});
@@ -109,7 +109,7 @@ TEST(ExfCifra, DecryptFollowsTheReadersLineRules)
     EXPECT_EQ(r.salida, "a\n\nb\n");
 }
 
-TEST(ExfCifra, CharacterOutsideTheCodePageIsRefusedWithItsLine)
+TEST(ExfCifra, UnCaracterFueraDeLaPaginaDeCodigosSeRechazaConSuRenglon)
 {
     CarpetaTemporal dir;
     EscribeBytes(dir / "in.txt", "uno\ndos\ntres \xE4\xB8\xAD\n");
@@ -127,7 +127,7 @@ TEST(ExfCifra, CharacterOutsideTheCodePageIsRefusedWithItsLine)
     EXPECT_FALSE(Existe(dir / "new.exf"));
 }
 
-TEST(ExfCifra, InvalidUtf8IsRefusedWithItsLine)
+TEST(ExfCifra, Utf8InvalidoSeRechazaConSuRenglon)
 {
     Resultado r = Ejecuta({"encrypt", "--key", "5", "-", "-"}, "ok\nse\xF1or\n");
     EXPECT_EQ(r.estado, 1);
@@ -136,7 +136,7 @@ TEST(ExfCifra, InvalidUtf8IsRefusedWithItsLine)
     EXPECT_NE(r.errores.find("not valid UTF-8"), std::string::npos) << r.errores;
 }
 
-TEST(ExfCifra, HelpGoesToStandardOutput)
+TEST(ExfCifra, LaAyudaVaALaSalidaEstandar)
 {
     Resultado r = Ejecuta({"--help"});
     EXPECT_EQ(r.estado, 0);
@@ -159,7 +159,7 @@ void PrintTo(const CasoMalo& c, std::ostream* os) { *os << c.nombre; }
 
 class EntradaMala : public testing::TestWithParam<CasoMalo> {};
 
-TEST_P(EntradaMala, OneLineAndNothingWritten)
+TEST_P(EntradaMala, UnRenglonYNadaEscrito)
 {
     const auto& c = GetParam();
     CarpetaTemporal dir;
@@ -195,26 +195,26 @@ TEST_P(EntradaMala, OneLineAndNothingWritten)
 INSTANTIATE_TEST_SUITE_P(
     Errores, EntradaMala,
     testing::Values(
-        CasoMalo{"KeyAbove65535", {"encrypt", "--key", "65536", "IN", "OUT"}, 2, "0 to 65535", false},
-        CasoMalo{"NegativeKey", {"encrypt", "--key", "-1", "IN", "OUT"}, 2, "0 to 65535", false},
-        CasoMalo{"KeyNotANumber", {"decrypt", "--key", "12a", "EXF", "OUT"}, 2, "0 to 65535", false},
-        CasoMalo{"HugeKey", {"decrypt", "--key", "99999999999999999999", "EXF", "OUT"}, 2, "0 to 65535", false},
-        CasoMalo{"KeyWithoutValue", {"encrypt", "IN", "OUT", "--key"}, 2, "--key needs a number", true},
-        CasoMalo{"NoKey", {"encrypt", "IN", "OUT"}, 2, "a key is needed", true},
-        CasoMalo{"KeyTwice", {"encrypt", "--key", "5", "--config", "IN", "OUT"}, 2, "give the key once", true},
-        CasoMalo{"UnknownOption", {"encrypt", "--kye", "5", "IN", "OUT"}, 2, "unknown option --kye", true},
-        CasoMalo{"MissingInput", {"encrypt", "--key", "5", "DIRnada.txt", "OUT"}, 1, "cannot read", false},
-        CasoMalo{"InputIsAFolder", {"decrypt", "--key", "5", "DIRcarpeta", "OUT"}, 1, "cannot read", false},
-        CasoMalo{"OutputInMissingFolder", {"encrypt", "--key", "5", "IN", "DIRnada/out.exf"}, 1, "cannot write", false},
-        CasoMalo{"OutputIsAFolder", {"decrypt", "--key", "5", "EXF", "DIRcarpeta"}, 1, "cannot write", false},
-        CasoMalo{"UnknownCommand", {"cipher", "--key", "5", "IN", "OUT"}, 2, "unknown command cipher", true},
-        CasoMalo{"NoCommand", {}, 2, "a command is needed", true},
-        CasoMalo{"TooFewArguments", {"encrypt", "--key", "5", "IN"}, 2, "takes an input and an output", true},
-        CasoMalo{"TooManyArguments", {"decrypt", "--key", "5", "EXF", "OUT", "OUT"}, 2, "takes an input", true},
-        CasoMalo{"BuildWithOneFolder", {"build", "DIR"}, 2, "build takes", true},
-        CasoMalo{"BuildFromMissingFolder", {"build", "DIRnada", "DIRdest"}, 1, "does not exist", false},
-        CasoMalo{"BuildWithoutConfiguration", {"build", "DIRcarpeta", "DIRdest"}, 1, "veldrix1.exf is missing", false},
-        CasoMalo{"BuildIntoItself", {"build", "DIRcarpeta", "DIRcarpeta/"}, 1, "must not be the source", false}),
+        CasoMalo{"LlaveMayorQue65535", {"encrypt", "--key", "65536", "IN", "OUT"}, 2, "0 to 65535", false},
+        CasoMalo{"LlaveNegativa", {"encrypt", "--key", "-1", "IN", "OUT"}, 2, "0 to 65535", false},
+        CasoMalo{"LlaveQueNoEsNumero", {"decrypt", "--key", "12a", "EXF", "OUT"}, 2, "0 to 65535", false},
+        CasoMalo{"LlaveEnorme", {"decrypt", "--key", "99999999999999999999", "EXF", "OUT"}, 2, "0 to 65535", false},
+        CasoMalo{"LlaveSinValor", {"encrypt", "IN", "OUT", "--key"}, 2, "--key needs a number", true},
+        CasoMalo{"SinLlave", {"encrypt", "IN", "OUT"}, 2, "a key is needed", true},
+        CasoMalo{"LlaveDosVeces", {"encrypt", "--key", "5", "--config", "IN", "OUT"}, 2, "give the key once", true},
+        CasoMalo{"OpcionDesconocida", {"encrypt", "--kye", "5", "IN", "OUT"}, 2, "unknown option --kye", true},
+        CasoMalo{"EntradaQueFalta", {"encrypt", "--key", "5", "DIRnada.txt", "OUT"}, 1, "cannot read", false},
+        CasoMalo{"EntradaEsUnaCarpeta", {"decrypt", "--key", "5", "DIRcarpeta", "OUT"}, 1, "cannot read", false},
+        CasoMalo{"SalidaEnCarpetaQueFalta", {"encrypt", "--key", "5", "IN", "DIRnada/out.exf"}, 1, "cannot write", false},
+        CasoMalo{"SalidaEsUnaCarpeta", {"decrypt", "--key", "5", "EXF", "DIRcarpeta"}, 1, "cannot write", false},
+        CasoMalo{"OrdenDesconocida", {"cipher", "--key", "5", "IN", "OUT"}, 2, "unknown command cipher", true},
+        CasoMalo{"SinOrden", {}, 2, "a command is needed", true},
+        CasoMalo{"MuyPocosArgumentos", {"encrypt", "--key", "5", "IN"}, 2, "takes an input and an output", true},
+        CasoMalo{"DemasiadosArgumentos", {"decrypt", "--key", "5", "EXF", "OUT", "OUT"}, 2, "takes an input", true},
+        CasoMalo{"BuildConUnaCarpeta", {"build", "DIR"}, 2, "build takes", true},
+        CasoMalo{"BuildDesdeCarpetaQueFalta", {"build", "DIRnada", "DIRdest"}, 1, "does not exist", false},
+        CasoMalo{"BuildSinConfiguracion", {"build", "DIRcarpeta", "DIRdest"}, 1, "veldrix1.exf is missing", false},
+        CasoMalo{"BuildEnSiMisma", {"build", "DIRcarpeta", "DIRcarpeta/"}, 1, "must not be the source", false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 class Construccion : public testing::Test {
@@ -261,7 +261,7 @@ protected:
     std::string dest_ = base_ / "instalacion/quentil/";
 };
 
-TEST_F(Construccion, WholeInstallation)
+TEST_F(Construccion, UnaInstalacionCompleta)
 {
     fs::create_directories(dest_ + "Datos");
     EscribeBytes(dest_ + "1234.dat", "hoja de examen");
@@ -302,7 +302,7 @@ class ArchivoDeFichas : public Construccion, public testing::WithParamInterface<
 
 // The program takes the applicant file as enciphered exactly when the setting
 // reads as true, so the tool decides the same way.
-TEST_P(ArchivoDeFichas, PlainOnlyWhenTheProgramReadsItPlain)
+TEST_P(ArchivoDeFichas, PlanoSoloCuandoElProgramaLoLeePlano)
 {
     Config(GetParam().linea);
     Resultado r = Construye();
@@ -317,29 +317,29 @@ TEST_P(ArchivoDeFichas, PlainOnlyWhenTheProgramReadsItPlain)
 
 INSTANTIATE_TEST_SUITE_P(
     Fichas, ArchivoDeFichas,
-    testing::Values(CasoFichas{"False", "ENCRIPTA_FICHAS=FALSE", false, false},
-                    CasoFichas{"Absent", "LIMITE=90", true, false},
-                    CasoFichas{"Empty", "ENCRIPTA_FICHAS=", true, false},
-                    CasoFichas{"True", "ENCRIPTA_FICHAS=TRUE", true, false},
-                    CasoFichas{"LowerCaseFalse", "ENCRIPTA_FICHAS=false", false, true},
-                    CasoFichas{"LowerCaseName", "encripta_fichas=FALSE", true, false}),
+    testing::Values(CasoFichas{"Falso", "ENCRIPTA_FICHAS=FALSE", false, false},
+                    CasoFichas{"Ausente", "LIMITE=90", true, false},
+                    CasoFichas{"Vacio", "ENCRIPTA_FICHAS=", true, false},
+                    CasoFichas{"Verdadero", "ENCRIPTA_FICHAS=TRUE", true, false},
+                    CasoFichas{"FalseEnMinusculas", "ENCRIPTA_FICHAS=false", false, true},
+                    CasoFichas{"NombreEnMinusculas", "encripta_fichas=FALSE", true, false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(Construccion, DataKeyIsTheLow16BitsOfC3)
+TEST_F(Construccion, LaLlaveDeDatosSonLos16BitsBajosDeC3)
 {
     Config("ENCRIPTA_FICHAS=TRUE", "C_3=70000");
     ASSERT_EQ(Construye().estado, 0);
     EXPECT_EQ(Descifra("Datos/veldrix5.exf", 70000 - 65536), TLineas{"1,perm1.exf,R1"});
 }
 
-TEST_F(Construccion, NoC3MeansKeyZero)
+TEST_F(Construccion, SinC3LaLlaveEsCero)
 {
     Config("ENCRIPTA_FICHAS=TRUE", "OTRA=1");
     ASSERT_EQ(Construye().estado, 0);
     EXPECT_EQ(Descifra("Datos/veldrix5.exf", 0), TLineas{"1,perm1.exf,R1"});
 }
 
-TEST_F(Construccion, ForeignSealIsWarnedAbout)
+TEST_F(Construccion, UnSelloAjenoSeAdvierte)
 {
     EscribeBytes(src_ / "veldrix1.exf", "[AUTENTIFICA]\nSELLO=ZZZZ\n");
     Resultado r = Construye();
@@ -347,7 +347,7 @@ TEST_F(Construccion, ForeignSealIsWarnedAbout)
     EXPECT_NE(r.errores.find("SELLO"), std::string::npos) << r.errores;
 }
 
-TEST_F(Construccion, BadCharacterWritesNothing)
+TEST_F(Construccion, UnCaracterMaloNoEscribeNada)
 {
     EscribeBytes(src_ / "Datos/Textos/Lectura2.txx", "bien\nmal \xE2\x82\xAD\n");
     fs::create_directories(dest_);
@@ -360,7 +360,7 @@ TEST_F(Construccion, BadCharacterWritesNothing)
     EXPECT_EQ(Contenido(dest_), (std::map<std::string, std::string>{{"veldrix1.exf", "anterior"}}));
 }
 
-TEST_F(Construccion, DestinationInsideTheSourcesIsNotReadAgain)
+TEST_F(Construccion, UnDestinoDentroDeLasFuentesNoSeVuelveALeer)
 {
     const std::string dentro = src_ / "salida";
     ASSERT_EQ(Ejecuta({"build", src_.Ruta(), dentro}).estado, 0);
@@ -373,7 +373,7 @@ TEST_F(Construccion, DestinationInsideTheSourcesIsNotReadAgain)
 }
 
 
-TEST_F(Construccion, DestinationThatIsAFileIsAnError)
+TEST_F(Construccion, UnDestinoQueEsArchivoEsUnError)
 {
     const std::string archivo = base_ / "ocupado";
     EscribeBytes(archivo, "no soy carpeta");

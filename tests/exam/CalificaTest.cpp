@@ -1,13 +1,15 @@
 #include "exam/Califica.h"
 
-#include "ApoyoResultados.h"
+#include "datafiles/MyStringData.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"
+#include "support/HojasPrueba.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -48,7 +50,7 @@ protected:
     TCalificacion c;
 };
 
-TEST_F(CalificaTest, NormsLineGivesHeadingAndConsecutiveItemRanges)
+TEST_F(CalificaTest, LaLineaDeNormasDaEncabezadoYRangosConsecutivos)
 {
     Tablas({"1,25,5,1,2,3"}, {"1,0,PARTE UNO", "2,10,Lectura", "3,20,Matematicas"});
     Hoja(EnOrden(Respuestas(0, 0, 0, 30)));
@@ -70,7 +72,7 @@ TEST_F(CalificaTest, NormsLineGivesHeadingAndConsecutiveItemRanges)
     EXPECT_EQ(c.TotalOmitidas(), 30);
 }
 
-TEST_F(CalificaTest, SectionsFollowTheNormsOrderNotTheFileOrder)
+TEST_F(CalificaTest, LasSeccionesSiguenElOrdenDeLasNormasNoElDelArchivo)
 {
     Tablas({"1,25,5,3,1,2"}, SeccionesBase);
     Hoja(EnOrden(Respuestas(40, 0, 0, 0)));
@@ -86,7 +88,7 @@ TEST_F(CalificaTest, SectionsFollowTheNormsOrderNotTheFileOrder)
     EXPECT_EQ(s[2].Aciertos, 10);
 }
 
-TEST_F(CalificaTest, ThirtyRightEightWrongTwoUnknownScores560)
+TEST_F(CalificaTest, TreintaAciertosOchoErroresDosNoSeDan560)
 {
     Tablas(NormasBase, SeccionesBase);
     // Section 2 (items 1..10): 9 right, 1 wrong; section 3: 21 right, 7
@@ -116,7 +118,7 @@ TEST_F(CalificaTest, ThirtyRightEightWrongTwoUnknownScores560)
     EXPECT_EQ(c.PuntajeFinal(), 560);
 }
 
-TEST_F(CalificaTest, MoreThanFourWrongPerRightFloorsTheRawScoreAtZero)
+TEST_F(CalificaTest, MasDeCuatroErroresPorAciertoDejanElPuntajeBrutoEnCero)
 {
     Tablas(NormasBase, SeccionesBase);
     std::vector<int> r = Respuestas(1, 9, 0, 0);
@@ -130,7 +132,7 @@ TEST_F(CalificaTest, MoreThanFourWrongPerRightFloorsTheRawScoreAtZero)
     EXPECT_EQ(c.PuntajeExamen(), 200);
 }
 
-TEST_F(CalificaTest, CorrectnessFollowsTheBankOptionAtEveryPlace)
+TEST_F(CalificaTest, ElAciertoSigueLaOpcionDelBancoEnCadaLugar)
 {
     Tablas({"1,25,5,1"}, {"1,5,Todo"});
     // Position k shows bank option 1 at place k and is answered there.
@@ -149,7 +151,7 @@ TEST_F(CalificaTest, CorrectnessFollowsTheBankOptionAtEveryPlace)
     EXPECT_EQ(c.TotalErrores(), 0);
 }
 
-TEST_F(CalificaTest, AnswersCountByTheBankOptionTheyChose)
+TEST_F(CalificaTest, LasRespuestasCuentanPorLaOpcionDelBancoElegida)
 {
     Tablas({"1,25,5,1"}, {"1,6,Todo"});
     // Place 3 shows bank option 5, place 5 bank option 1, place 1 bank option 2.
@@ -170,7 +172,7 @@ TEST_F(CalificaTest, AnswersCountByTheBankOptionTheyChose)
     EXPECT_EQ(s.Omitidas, 1);
 }
 
-TEST_F(CalificaTest, ItemsOutsideEverySectionCountNowhere)
+TEST_F(CalificaTest, LosReactivosFueraDeTodaSeccionNoCuentan)
 {
     Tablas({"1,25,5,1,2"}, {"1,0,Encabezado", "2,3,Uno"});
     std::vector<Posicion> p = EnOrden({1, 1, 1, 1, 0});
@@ -182,7 +184,7 @@ TEST_F(CalificaTest, ItemsOutsideEverySectionCountNowhere)
     EXPECT_EQ(c.TotalOmitidas(), 0);
 }
 
-TEST_F(CalificaTest, SectionNamesKeepTheirFirstFiftyCharacters)
+TEST_F(CalificaTest, LosNombresDeSeccionConservanSusPrimerosCincuentaCaracteres)
 {
     const std::string largo = W("Comprensión de textos y expresión escrita de nivel superior!");
     ASSERT_EQ(largo.size(), 60u);
@@ -201,7 +203,7 @@ struct FilaEstandar {
 
 class PuntajeEstandarTest : public ::testing::TestWithParam<FilaEstandar> {};
 
-TEST_P(PuntajeEstandarTest, Scale)
+TEST_P(PuntajeEstandarTest, Escala)
 {
     const FilaEstandar& f = GetParam();
     EXPECT_EQ(TCalificacion::PuntajeEstandar(f.valor, f.media, f.desviacion), f.esperado);
@@ -209,15 +211,15 @@ TEST_P(PuntajeEstandarTest, Scale)
 
 INSTANTIATE_TEST_SUITE_P(
     Filas, PuntajeEstandarTest,
-    ::testing::Values(FilaEstandar{"AtTheMean", 25, 25, 5, 500}, FilaEstandar{"ThreeFifthsAbove", 28, 25, 5, 560},
-                      FilaEstandar{"FarAbove", 28, 5, 1, 800}, FilaEstandar{"FarBelow", 28, 100, 1, 200},
-                      FilaEstandar{"JustAboveTop", 31.0025, 25, 2, 800},
-                      FilaEstandar{"TruncatedNotRounded", 27.995, 25, 1, 799},
-                      FilaEstandar{"NegativeTruncatesTowardZeroThenClamps", 0, 25, 5, 200},
+    ::testing::Values(FilaEstandar{"EnLaMedia", 25, 25, 5, 500}, FilaEstandar{"TresQuintosArriba", 28, 25, 5, 560},
+                      FilaEstandar{"MuyArriba", 28, 5, 1, 800}, FilaEstandar{"MuyAbajo", 28, 100, 1, 200},
+                      FilaEstandar{"JustoSobreElTope", 31.0025, 25, 2, 800},
+                      FilaEstandar{"TruncadoNoRedondeado", 27.995, 25, 1, 799},
+                      FilaEstandar{"NegativoTruncaHaciaCeroYLuegoSeAcota", 0, 25, 5, 200},
                       // 699.9999999999999 in double is 700 in single precision.
-                      FilaEstandar{"SinglePrecisionStep", 28, 25.8, 1.1, 700},
-                      FilaEstandar{"AverageEightAndAHalf", 8.5, 8, 1, 550},
-                      FilaEstandar{"HugeDistanceStillClamps", 28, 25, 1e-300, 800}),
+                      FilaEstandar{"PasoEnPrecisionSimple", 28, 25.8, 1.1, 700},
+                      FilaEstandar{"PromedioOchoYMedio", 8.5, 8, 1, 550},
+                      FilaEstandar{"UnaDistanciaEnormeTambienSeAcota", 28, 25, 1e-300, 800}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct FilaPromedio {
@@ -229,7 +231,7 @@ struct FilaPromedio {
 
 class PromedioTest : public CalificaTest, public ::testing::WithParamInterface<FilaPromedio> {};
 
-TEST_P(PromedioTest, FinalScore)
+TEST_P(PromedioTest, PuntajeFinal)
 {
     const FilaPromedio& f = GetParam();
     // Raw score 28 with deviation 100: the exam score is 528 - mean.
@@ -244,19 +246,19 @@ TEST_P(PromedioTest, FinalScore)
 
 INSTANTIATE_TEST_SUITE_P(
     Filas, PromedioTest,
-    ::testing::Values(FilaPromedio{"EightAndAHalf", 8.5, 8, 1, 50, 50, -32, 560, 550, 555},
+    ::testing::Values(FilaPromedio{"OchoYMedio", 8.5, 8, 1, 50, 50, -32, 560, 550, 555},
                       // 10 and above give 800 without using the mean or deviation.
-                      FilaPromedio{"TenIsTop", 10, 8, 0, 50, 50, -32, 560, 800, 680},
-                      FilaPromedio{"AboveTen", 12.5, 8, 0, 50, 50, -32, 560, 800, 680},
-                      FilaPromedio{"NoAverage", 0, 8, 0, 0, 0, -32, 560, 0, 560},
+                      FilaPromedio{"DiezEsElTope", 10, 8, 0, 50, 50, -32, 560, 800, 680},
+                      FilaPromedio{"SobreDiez", 12.5, 8, 0, 50, 50, -32, 560, 800, 680},
+                      FilaPromedio{"SinPromedio", 0, 8, 0, 0, 0, -32, 560, 0, 560},
                       // 8.54 gives 553.9999999999999, 554 in single precision.
-                      FilaPromedio{"HalfToEvenDown", 8.54, 8, 1, 50, 50, -23, 551, 554, 552},
-                      FilaPromedio{"HalfToEvenUp", 8.54, 8, 1, 50, 50, -25, 553, 554, 554},
-                      FilaPromedio{"OtherWeights", 10, 8, 1, 70, 30, -32, 560, 800, 632},
-                      FilaPromedio{"LowAverageClamps", 2, 8, 1, 50, 50, -32, 560, 200, 380}),
+                      FilaPromedio{"MedioAlParAbajo", 8.54, 8, 1, 50, 50, -23, 551, 554, 552},
+                      FilaPromedio{"MedioAlParArriba", 8.54, 8, 1, 50, 50, -25, 553, 554, 554},
+                      FilaPromedio{"OtrosPesos", 10, 8, 1, 70, 30, -32, 560, 800, 632},
+                      FilaPromedio{"PromedioBajoSeAcota", 2, 8, 1, 50, 50, -32, 560, 200, 380}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(RedondeoParTest, HalvesGoToTheEvenNeighbour)
+TEST(RedondeoPar, LasMitadesVanAlVecinoPar)
 {
     EXPECT_EQ(TCalificacion::RedondeoPar(552.5f), 552);
     EXPECT_EQ(TCalificacion::RedondeoPar(553.5f), 554);
@@ -277,7 +279,7 @@ struct FilaFalla {
 
 class FallaTest : public CalificaTest, public ::testing::WithParamInterface<FilaFalla> {};
 
-TEST_P(FallaTest, LeavesTheSheetUnscored)
+TEST_P(FallaTest, DejaLaHojaSinCalificar)
 {
     const FilaFalla& f = GetParam();
     Hoja(EnOrden(Respuestas(30, 8, 2, 0)), f.numExamen);
@@ -306,22 +308,22 @@ TEST_P(FallaTest, LeavesTheSheetUnscored)
 
 INSTANTIATE_TEST_SUITE_P(
     Filas, FallaTest,
-    ::testing::Values(FilaFalla{"NoNormsFile", {}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"NoSectionFile", NormasBase, {}, "1", 0, 1},
-                      FilaFalla{"NoNormsLineForTheExam", NormasBase, SeccionesBase, "2", 0, 1},
-                      FilaFalla{"ExamNumberNotANumber", NormasBase, SeccionesBase, "uno", 0, 1},
-                      FilaFalla{"NoSuchSectionLine", {"1,25,5,1,4"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"SectionLineZero", {"1,25,5,0"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"SectionNumberNotANumber", {"1,25,5,1,dos"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"CountNotANumber", NormasBase, {"1,0,A", "2,diez,B", "3,30,C"}, "1", 0, 1},
-                      FilaFalla{"CountMissing", NormasBase, {"1,0,A", "2", "3,30,C"}, "1", 0, 1},
-                      FilaFalla{"MeanNotANumber", {"1,25a,5,1,2,3"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"DeviationNotANumber", {"1,25,,1,2,3"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"DeviationZero", {"1,25,0,1,2,3"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"AverageDeviationZero", NormasBase, SeccionesBase, "1", 8.5, 0}),
+    ::testing::Values(FilaFalla{"SinArchivoDeNormas", {}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"SinArchivoDeSecciones", NormasBase, {}, "1", 0, 1},
+                      FilaFalla{"SinLineaDeNormasParaElExamen", NormasBase, SeccionesBase, "2", 0, 1},
+                      FilaFalla{"NumeroDeExamenQueNoEsNumero", NormasBase, SeccionesBase, "uno", 0, 1},
+                      FilaFalla{"NoExisteEsaLineaDeSeccion", {"1,25,5,1,4"}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"LineaDeSeccionCero", {"1,25,5,0"}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"NumeroDeSeccionQueNoEsNumero", {"1,25,5,1,dos"}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"CuentaQueNoEsNumero", NormasBase, {"1,0,A", "2,diez,B", "3,30,C"}, "1", 0, 1},
+                      FilaFalla{"CuentaQueFalta", NormasBase, {"1,0,A", "2", "3,30,C"}, "1", 0, 1},
+                      FilaFalla{"MediaQueNoEsNumero", {"1,25a,5,1,2,3"}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"DesviacionQueNoEsNumero", {"1,25,,1,2,3"}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"DesviacionCero", {"1,25,0,1,2,3"}, SeccionesBase, "1", 0, 1},
+                      FilaFalla{"DesviacionDePromediosCero", NormasBase, SeccionesBase, "1", 8.5, 0}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(CalificaTest, AnUnreadSheetIsNotScored)
+TEST_F(CalificaTest, UnaHojaNoLeidaNoSeCalifica)
 {
     Tablas(NormasBase, SeccionesBase);
     EXPECT_FALSE(Califica());
@@ -332,12 +334,57 @@ TEST_F(CalificaTest, AnUnreadSheetIsNotScored)
     EXPECT_FALSE(c.Calificado());
 }
 
-TEST_F(CalificaTest, AWrongKeyReadsAsTablesThatAreNotNumbers)
+TEST_F(CalificaTest, UnaLlaveEquivocadaSeLeeComoTablasQueNoSonNumeros)
 {
     Tablas(NormasBase, SeccionesBase);
     Hoja(EnOrden(Respuestas(30, 8, 2, 0)));
     EncryptToFile(Normas(), LlavePrueba + 1, NormasBase);
     EXPECT_FALSE(Califica());
+}
+
+// The demo installation's norms and section tables against its exam
+// definition: every exam's sections take exactly the items of the exam.
+const std::string Demo = std::string(QUENTIL_DEMO_DIR) + "/Datos/";
+
+TLineas LeeFuente(const std::string& nombre)
+{
+    std::string texto;
+    EXPECT_TRUE(Utf8ACp1252(LeeBytes(Demo + nombre), texto)) << nombre;
+    TLineas lineas;
+    SplitLines(texto, lineas);
+    return lineas;
+}
+
+TEST(CalificaDemo, CadaExamenDeLaDemoSeCalificaSobreTodosSusReactivos)
+{
+    PlataformaFalsa plataforma;
+    CarpetaTemporal carpeta;
+    for (const char* nombre : {"veldrix3.exf", "veldrix7.exf"})
+        EscribeCifrado(carpeta / nombre, LeeFuente(nombre));
+    const TLineas examenes = LeeFuente("veldrix5.exf");
+    ASSERT_FALSE(examenes.empty());
+    for (std::size_t e = 0; e < examenes.size(); ++e) {
+        TMyStringData campos;
+        ASSERT_TRUE(campos.Separa(examenes[e], ','));
+        int total = 0;
+        for (int f = 2; f <= campos.Total(); f += 2)
+            total += std::stoi(campos.Campo(f));
+        // Every answer right: each section holds its items and nothing is left over.
+        std::vector<int> respuestas(static_cast<std::size_t>(total), 1);
+        EscribeCifrado(carpeta / "h.dat", LineasHoja(EnOrden(respuestas), std::to_string(e + 1)));
+        TPermuta hoja;
+        hoja.SetLlave(LlavePrueba);
+        ASSERT_TRUE(hoja.LeeHoja(carpeta / "h.dat"));
+        TCalificacion c;
+        ASSERT_TRUE(c.Califica(hoja, carpeta / "veldrix3.exf", carpeta / "veldrix7.exf", 0, 8, 1, 50, 50))
+            << "exam " << e + 1 << ": " << c.Error();
+        EXPECT_EQ(c.TotalAciertos(), total) << "exam " << e + 1;
+        int ultimo = 0;
+        for (const TRegSeccion& s : c.Secciones())
+            ultimo = std::max(ultimo, s.Ultimo);
+        EXPECT_EQ(ultimo, total) << "exam " << e + 1;
+        EXPECT_GT(c.PuntajeExamen(), 500) << "exam " << e + 1;
+    }
 }
 
 }

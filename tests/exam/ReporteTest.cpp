@@ -1,9 +1,9 @@
 #include "exam/Reporte.h"
 
-#include "ApoyoResultados.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Califica.h"
 #include "exam/Permuta.h"
+#include "support/HojasPrueba.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
 
@@ -106,7 +106,7 @@ protected:
     TCalificacion c;
 };
 
-TEST_F(ReporteTest, WorkedExampleLineForLine)
+TEST_F(ReporteTest, ElEjemploRenglonPorRenglon)
 {
     EjemploResuelto();
     const TLineas esperadas{
@@ -134,12 +134,12 @@ TEST_F(ReporteTest, WorkedExampleLineForLine)
         EXPECT_EQ(l[i], esperadas[i]) << "line " << i + 1;
 }
 
-TEST_F(ReporteTest, NotScoredKeepsTheListAsItWas)
+TEST_F(ReporteTest, SinCalificarLaListaQuedaComoEstaba)
 {
     EXPECT_EQ(Reporte(true, true, true, true), TLineas{"previa"});
 }
 
-TEST_F(ReporteTest, SectionsWithoutNamesGiveTheShortTable)
+TEST_F(ReporteTest, SeccionesSinNombresDanLaTablaCorta)
 {
     EjemploResuelto();
     const TLineas esperadas{"",
@@ -153,20 +153,20 @@ TEST_F(ReporteTest, SectionsWithoutNamesGiveTheShortTable)
     EXPECT_EQ(Reporte(false, true, false, false), esperadas);
 }
 
-TEST_F(ReporteTest, NamesAloneAddNothing)
+TEST_F(ReporteTest, LosNombresSolosNoAgreganNada)
 {
     EjemploResuelto();
     EXPECT_EQ(Reporte(false, false, true, false, "arriba", "abajo"), (TLineas{"arriba", "abajo"}));
 }
 
-TEST_F(ReporteTest, AllSwitchesOffGiveHeaderAndFooterOnly)
+TEST_F(ReporteTest, TodoApagadoDaSoloEncabezadoYPie)
 {
     EjemploResuelto();
     EXPECT_EQ(Reporte(false, false, false, false, "<P>Hola</P>", "<P>Fin</P>"),
               (TLineas{"<P>Hola</P>", "<P>Fin</P>"}));
 }
 
-TEST_F(ReporteTest, PartialShowsTheRawScoreUnderTheFinalLabel)
+TEST_F(ReporteTest, ParcialMuestraElPuntajeBrutoBajoLaEtiquetaFinal)
 {
     Califica({"1,25,5,1"}, {"1,40,Todo"}, Respuestas(30, 8, 2, 0));
     EXPECT_EQ(Reporte(false, false, false, true),
@@ -174,7 +174,7 @@ TEST_F(ReporteTest, PartialShowsTheRawScoreUnderTheFinalLabel)
                        ""}));
 }
 
-TEST_F(ReporteTest, GradeAverageAddsItsLineAndTheFinalScore)
+TEST_F(ReporteTest, ElPromedioAgregaSuLineaYElPuntajeFinal)
 {
     EjemploResuelto(8.5);
     const TLineas l = Reporte(true, false, false, false);
@@ -187,7 +187,7 @@ TEST_F(ReporteTest, GradeAverageAddsItsLineAndTheFinalScore)
                           ""}));
 }
 
-TEST_F(ReporteTest, GradeAverageNeedsTheTotalSwitch)
+TEST_F(ReporteTest, ElPromedioNecesitaElInterruptorTotal)
 {
     EjemploResuelto(8.5);
     const TLineas l = Reporte(false, false, false, true);
@@ -195,7 +195,7 @@ TEST_F(ReporteTest, GradeAverageNeedsTheTotalSwitch)
     EXPECT_EQ(l[2], "<TD> PUNTUACI&Oacute;N FINAL : </TD><TD></TD><TD>17.00</TD>");
 }
 
-TEST_F(ReporteTest, NegativeSectionScoreAndFractionalRawScore)
+TEST_F(ReporteTest, PuntajeDeSeccionNegativoYPuntajeBrutoFraccionario)
 {
     // Uno: 1 right, 9 wrong (-1.25); Dos: 29 right, 0 wrong; raw 27.75.
     Califica({"1,25,5,1,2"}, {"1,10,Uno", "2,30,Dos"},
@@ -217,23 +217,23 @@ struct FilaFijo {
 
 class TextoFijoTest : public ConComa, public ::testing::WithParamInterface<FilaFijo> {};
 
-TEST_P(TextoFijoTest, Fixed)
+TEST_P(TextoFijoTest, Fijo)
 {
     EXPECT_EQ(TextoFijo(GetParam().valor, GetParam().decimales), GetParam().texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Filas, TextoFijoTest,
-    ::testing::Values(FilaFijo{"Whole", 560, 2, "560.00"}, FilaFijo{"Negative", -1.25, 2, "-1.25"},
-                      FilaFijo{"Zero", 0, 2, "0.00"}, FilaFijo{"NoThousandsSeparator", 1234567.5, 2, "1234567.50"},
-                      FilaFijo{"HalfAwayFromZero", 8.125, 2, "8.13"},
-                      FilaFijo{"HalfAwayFromZeroNegative", -8.125, 2, "-8.13"},
+    ::testing::Values(FilaFijo{"Entero", 560, 2, "560.00"}, FilaFijo{"Negativo", -1.25, 2, "-1.25"},
+                      FilaFijo{"Cero", 0, 2, "0.00"}, FilaFijo{"SinSeparadorDeMiles", 1234567.5, 2, "1234567.50"},
+                      FilaFijo{"MedioLejosDeCero", 8.125, 2, "8.13"},
+                      FilaFijo{"MedioLejosDeCeroNegativo", -8.125, 2, "-8.13"},
                       // 2.675 is 2.67499999... in binary; written it is 2.675.
-                      FilaFijo{"AsWritten", 2.675, 2, "2.68"}, FilaFijo{"SmallRoundsUp", 0.005, 2, "0.01"},
-                      FilaFijo{"TinyNegativeIsZero", -0.001, 2, "0.00"},
-                      FilaFijo{"CarryIntoANewDigit", 999.995, 2, "1000.00"},
-                      FilaFijo{"ThreeDecimals", 28, 3, "28.000"}, FilaFijo{"ThreeDecimalsQuarter", 27.75, 3, "27.750"},
-                      FilaFijo{"NoDecimals", 2.5, 0, "3"}, FilaFijo{"Large", 1e20, 2, "100000000000000000000.00"}),
+                      FilaFijo{"ComoSeEscribe", 2.675, 2, "2.68"}, FilaFijo{"PequenoRedondeaArriba", 0.005, 2, "0.01"},
+                      FilaFijo{"NegativoMinimoEsCero", -0.001, 2, "0.00"},
+                      FilaFijo{"AcarreoAUnaNuevaCifra", 999.995, 2, "1000.00"},
+                      FilaFijo{"TresDecimales", 28, 3, "28.000"}, FilaFijo{"TresDecimalesCuarto", 27.75, 3, "27.750"},
+                      FilaFijo{"SinDecimales", 2.5, 0, "3"}, FilaFijo{"Grande", 1e20, 2, "100000000000000000000.00"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 struct FilaGeneral {
@@ -247,10 +247,10 @@ class TextoGeneralTest : public ConComa, public ::testing::WithParamInterface<Fi
 TEST_P(TextoGeneralTest, General) { EXPECT_EQ(TextoGeneral(GetParam().valor), GetParam().texto); }
 
 INSTANTIATE_TEST_SUITE_P(Filas, TextoGeneralTest,
-                         ::testing::Values(FilaGeneral{"Whole", 17, "17"}, FilaGeneral{"Quarter", 27.75, "27.75"},
-                                           FilaGeneral{"Zero", 0, "0"}, FilaGeneral{"FifteenDigits", 0.1 + 0.2, "0.3"},
-                                           FilaGeneral{"Thousands", 1234567.25, "1234567.25"},
-                                           FilaGeneral{"Negative", -1.5, "-1.5"}),
+                         ::testing::Values(FilaGeneral{"Entero", 17, "17"}, FilaGeneral{"Cuarto", 27.75, "27.75"},
+                                           FilaGeneral{"Cero", 0, "0"}, FilaGeneral{"QuinceCifras", 0.1 + 0.2, "0.3"},
+                                           FilaGeneral{"Miles", 1234567.25, "1234567.25"},
+                                           FilaGeneral{"Negativo", -1.5, "-1.5"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 }

@@ -1,10 +1,12 @@
 #include "exam/GrabaThread.h"
 #include "exam/Permuta.h"
 
-#include "AplicacionExamen.h"
-#include "ArchivosExamen.h"
+#include "support/AplicacionQt.h"
+#include "support/HojasPrueba.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +21,11 @@ struct Falla {
     std::string error;
 };
 
-class GrabaHojaTest : public ::testing::Test {
+class GrabaThread : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AplicacionExamen();
+        AplicacionDePrueba();
         hoja.SetLlave(LlavePrueba);
         hoja.SetReactivos(60);
         hoja.SetPermutaOpciones(true);
@@ -36,7 +38,7 @@ protected:
     void TearDown() override
     {
         // Whatever a test left running must be gone before the next one.
-        EXPECT_TRUE(EsperaHasta([] { return TGrabaThread::Vivos() == 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
     }
 
     bool Graba(const std::string& ruta) { return hoja.GrabaHoja(ruta, "4711", "1", "12", "4711,Ana"); }
@@ -56,20 +58,20 @@ protected:
     std::vector<Falla> fallas;
 };
 
-TEST_F(GrabaHojaTest, TheWriteHappensOnceTheCallerReturnsToTheEventLoop)
+TEST_F(GrabaThread, LaEscrituraOcurreCuandoElLlamadorVuelveAlBucleDeEventos)
 {
     ASSERT_TRUE(Graba(carpeta / "a.dat"));
     // Nothing is written while the caller keeps the user-interface thread.
     EXPECT_FALSE(Existe(carpeta / "a.dat"));
-    ASSERT_TRUE(EsperaHasta([&] { return Existe(carpeta / "a.dat"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(carpeta / "a.dat"); }));
     EXPECT_EQ(LeeCifrado(carpeta / "a.dat"), hoja.LineasHoja());
 }
 
-TEST_F(GrabaHojaTest, ThreeSavesInARowGiveThreeIdenticalFiles)
+TEST_F(GrabaThread, TresGrabacionesSeguidasDanTresArchivosIguales)
 {
     for (const char* n : {"1.dat", "2.dat", "3.dat"})
         ASSERT_TRUE(Graba(carpeta / n));
-    ASSERT_TRUE(EsperaHasta([&] { return Existe(carpeta / "3.dat") && TGrabaThread::Vivos() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(carpeta / "3.dat") && TGrabaThread::Vivos() == 0; }));
     const std::string bytes = LeeBytes(carpeta / "1.dat");
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(LeeBytes(carpeta / "2.dat"), bytes);
@@ -77,33 +79,33 @@ TEST_F(GrabaHojaTest, ThreeSavesInARowGiveThreeIdenticalFiles)
     EXPECT_EQ(Archivos(), (std::vector<std::string>{"1.dat", "2.dat", "3.dat"}));
 }
 
-TEST_F(GrabaHojaTest, AnAnswerRecordedAfterTheCallIsNotInThatFile)
+TEST_F(GrabaThread, UnaRespuestaAnotadaTrasLaLlamadaNoEstaEnEseArchivo)
 {
     ASSERT_TRUE(Graba(carpeta / "antes.dat"));
     hoja.AsignaRespuesta(1, 4);
     ASSERT_TRUE(Graba(carpeta / "despues.dat"));
-    ASSERT_TRUE(EsperaHasta([] { return TGrabaThread::Vivos() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
     // Position 1's answer is line 4 + 7 with five options.
     EXPECT_EQ(LeeCifrado(carpeta / "antes.dat")[11], "0");
     EXPECT_EQ(LeeCifrado(carpeta / "despues.dat")[11], "4");
 }
 
-TEST_F(GrabaHojaTest, SavesToOneFileLandInTheOrderTheyWereMade)
+TEST_F(GrabaThread, LasGrabacionesAUnArchivoLleganEnElOrdenEnQueSeHicieron)
 {
     for (int r = 1; r <= 5; ++r) {
         hoja.AsignaRespuesta(1, r);
         ASSERT_TRUE(Graba(carpeta / "h.dat"));
     }
-    ASSERT_TRUE(EsperaHasta([] { return TGrabaThread::Vivos() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
     EXPECT_EQ(LeeCifrado(carpeta / "h.dat")[11], "5");
     EXPECT_EQ(Archivos(), std::vector<std::string>{"h.dat"});
 }
 
-TEST_F(GrabaHojaTest, ASaveToAMissingFolderIsReportedAndLeavesNoThread)
+TEST_F(GrabaThread, UnaGrabacionAUnaCarpetaQueFaltaSeAvisaYNoDejaHilo)
 {
     const std::string ruta = carpeta / "no-hay/4711.dat";
     ASSERT_TRUE(Graba(ruta));
-    ASSERT_TRUE(EsperaHasta([&] { return !fallas.empty() && TGrabaThread::Vivos() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fallas.empty() && TGrabaThread::Vivos() == 0; }));
     ASSERT_EQ(fallas.size(), 1u);
     EXPECT_EQ(fallas[0].archivo, ruta);
     EXPECT_NE(fallas[0].error.find("No such file"), std::string::npos) << fallas[0].error;
@@ -111,7 +113,7 @@ TEST_F(GrabaHojaTest, ASaveToAMissingFolderIsReportedAndLeavesNoThread)
     EXPECT_TRUE(plataforma.mensajes.empty());
     // The sheet in memory is untouched, so the next save writes it.
     ASSERT_TRUE(Graba(carpeta / "4711.dat"));
-    ASSERT_TRUE(EsperaHasta([&] { return Existe(carpeta / "4711.dat"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(carpeta / "4711.dat"); }));
     EXPECT_EQ(fallas.size(), 1u);
 }
 
@@ -138,11 +140,11 @@ private:
     void (*senal_)(int);
 };
 
-TEST_F(GrabaHojaTest, AFailedSaveLeavesTheEarlierSheetByteForByte)
+TEST_F(GrabaThread, UnaGrabacionFallidaDejaLaHojaAnteriorByteAByte)
 {
     const std::string ruta = carpeta / "4711.dat";
     ASSERT_TRUE(Graba(ruta));
-    ASSERT_TRUE(EsperaHasta([&] { return Existe(ruta); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(ruta); }));
     const std::string antes = LeeBytes(ruta);
     ASSERT_GT(antes.size(), 200u);
 
@@ -150,14 +152,14 @@ TEST_F(GrabaHojaTest, AFailedSaveLeavesTheEarlierSheetByteForByte)
     {
         LimiteDeArchivo limite(100);
         ASSERT_TRUE(Graba(ruta));
-        ASSERT_TRUE(EsperaHasta([&] { return !fallas.empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fallas.empty(); }));
     }
     EXPECT_EQ(fallas[0].archivo, ruta);
     EXPECT_EQ(LeeBytes(ruta), antes);
     EXPECT_EQ(Archivos(), std::vector<std::string>{"4711.dat"});
 }
 
-TEST_F(GrabaHojaTest, ASheetDestroyedWithSavesPendingWritesThemFirst)
+TEST_F(GrabaThread, UnaHojaDestruidaConGrabacionesPendientesLasEscribeAntes)
 {
     {
         TPermuta corta;
