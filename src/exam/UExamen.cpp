@@ -12,10 +12,10 @@
 #include "controls/ThtmlLite.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
-#include "platform/PlataformaQt.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "exam/USalir.h"
+#include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
 
 #include <QApplication>

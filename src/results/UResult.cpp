@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QScreen>
 
-
 namespace {
 
 const QColor Pizarra(0x51, 0x60, 0x73);
