@@ -14,7 +14,6 @@
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
-#include "exam/USalir.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
 

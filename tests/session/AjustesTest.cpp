@@ -149,6 +149,13 @@ TEST(Ajustes, LosTextosSeGuardanEnWindows1252)
     EXPECT_EQ(a.LEYENDA, W("<B>Título</B>"));
 }
 
+TEST(Ajustes, SinDatosEscritosHayCincoDatosVisiblesLlamadosDATOSSinEnlace)
+{
+    const TAjustes a = Lee({"[AUTENTIFICA]", Sello});
+    EXPECT_EQ(a.Titulos, TLineas(5, "DATOS"));
+    EXPECT_EQ(a.Enlaces, TLineas(5, "-"));
+}
+
 TEST(Ajustes, CadaDatoVisibleDaSuTituloYSuEnlace)
 {
     const TAjustes a =
