@@ -61,6 +61,9 @@ struct Examen {
         examen.Banco->Prepara(1);
         examen.Banco->SetPathDeDatos(carpeta);
         examen.Banco->Carga("items.exf", {"1"}, "1", 1, 1, 1);
+        // Taking the exam over puts the window on the screen; a view that has
+        // been on the screen lays its text out at every load, so the bare
+        // views below are put on the screen too.
         ventana->IniciaExamen(examen);
         malla = ventana->findChild<TNmalla*>(QStringLiteral("Nmalla1"));
     }
@@ -70,10 +73,14 @@ struct Examen {
     TNmalla* malla = nullptr;
 };
 
+// Made on first use, and gone before the application object is.
+std::unique_ptr<Examen> unico;
+
 Examen& Unico()
 {
-    static Examen e;
-    return e;
+    if (!unico)
+        unico = std::make_unique<Examen>();
+    return *unico;
 }
 
 void SeisVistas(benchmark::State& estado)
@@ -82,6 +89,7 @@ void SeisVistas(benchmark::State& estado)
     for (auto& v : vistas) {
         v = std::make_unique<ThtmlLite>();
         v->resize(274, 70);
+        v->show();
     }
     for (auto _ : estado) {
         vistas[0]->LoadFromLines({Pregunta});
@@ -108,8 +116,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacion app(argc, argv);
-    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+    const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         ImprimeRazon("Nmalla1SelCelda / six bare views", rep.Tiempo("MuestraPregunta"), rep.Tiempo("SeisVistas"), "us",
                      1.3);
     });
+    unico.reset();
+    return r;
 }
