@@ -1,5 +1,5 @@
 // The tool library exports no include folder; reach its header from here.
-#include "../../tools/ExfTool.h"
+#include "tools/ExfTool.h"
 
 #include "AjustesCompilados.h"
 #include "datafiles/EncryptIt.h"
