@@ -10,7 +10,6 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
-#include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
