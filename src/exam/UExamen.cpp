@@ -10,6 +10,7 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
+#include "datafiles/BuscaArchivo.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
@@ -137,15 +138,6 @@ std::string Extension(const std::string& ruta)
     if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
         return {};
     return ruta.substr(punto);
-}
-
-std::string Minusculas(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
 }
 
 std::string Une(const TLineas& lineas)
@@ -522,7 +514,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         } else if (extension == ".BMP" || extension == ".JPG") {
             Nmalla1->hide();
             QImage imagen;
-            const std::string ruta = Entrada->CarpetaDatos + Minusculas(medio);
+            const std::string ruta = BuscaArchivo(Entrada->CarpetaDatos, medio);
             if (!CargaArchivoImagen(imagen, ruta))
                 throw EArchivo(ruta, "no se puede leer la imagen");
             ImagenR->SetPicture(imagen);
@@ -532,7 +524,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         } else if (extension == ".WAV") {
             if (Nmalla1->Visitas(Numero) < Entrada->Ajustes.MAX_VISITAS) {
                 Control->AutoRewind = false;
-                Control->FileName = Entrada->CarpetaDatos + medio;
+                Control->FileName = BuscaArchivo(Entrada->CarpetaDatos, medio);
                 BtnAudio->setEnabled(true);
                 Control->Open();
             }

@@ -5,6 +5,7 @@
 #include "AplicacionExamen.h"
 #include "ArchivosExamen.h"
 
+#include "controls/CargaJpeg.h"
 #include "controls/TBtnCool.h"
 #include "controls/TImagen.h"
 #include "controls/TLMDButton.h"
@@ -279,6 +280,35 @@ TEST_F(Presentacion, ConLaImagenAbiertaEnterSoloLaCierraYUnSegundoEnterMuestraLa
     Tecla(Qt::Key_Return);
     EXPECT_EQ(selecciones.count(), 2);
     EXPECT_EQ(Mostrada(), 1);
+}
+
+TEST_F(Presentacion, UnaImagenNombradaConMayusculasSeMuestra)
+{
+    QImage esperada;
+    ASSERT_TRUE(CargaImagen(QStringLiteral("IM7_JPG"), esperada));
+    QFile recurso(QStringLiteral(":/JPEG/IM7_JPG"));
+    ASSERT_TRUE(recurso.open(QIODevice::ReadOnly));
+    EscribeBytes(sesion.CarpetaDatos + "Mapa.JPG", recurso.readAll().toStdString());
+    Item conImagen;
+    conImagen.medio = "Mapa.JPG";
+    TFExamen& e = Abre({conImagen});
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    ASSERT_FALSE(e.ImagenR->isHidden());
+    EXPECT_TRUE(e.BtnImg->isEnabled());
+    EXPECT_EQ(e.ImagenR->Picture(), esperada);
+}
+
+TEST_F(Presentacion, UnClipSeAbreAunqueSuNombreDifieraEnMayusculas)
+{
+    EscribeWav(sesion.CarpetaDatos + "Clip.WAV", 100);
+    Item conAudio;
+    conAudio.medio = "clip.wav";
+    TFExamen& e = Abre({conAudio});
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    EXPECT_EQ(e.Control->FileName, sesion.CarpetaDatos + "Clip.WAV");
+    EXPECT_TRUE(e.Control->Abierto());
 }
 
 TEST_F(Presentacion, AbajoDesplazaLaLecturaSoloCuandoTieneSuBarra)
