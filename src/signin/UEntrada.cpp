@@ -263,6 +263,12 @@ void TFEntrada::FormCreate()
     MensajeError.clear();
     ResuelveCarpetas();
     MensajeError = SoloLeeIni();
+    // Backups are written from the first save on, so their folder must be
+    // there; one that cannot be made shows when a save fails.
+    if (MensajeError.empty() && Ajustes.RESPALDO) {
+        std::error_code ec;
+        std::filesystem::create_directories(CarpetaRespaldo, ec);
+    }
     // With an error the hourglass stays until the program ends.
     if (MensajeError.empty())
         QApplication::restoreOverrideCursor();

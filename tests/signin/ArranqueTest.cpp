@@ -33,8 +33,16 @@ TEST_F(Arranque, ResuelveLasCuatroCarpetasYCreaLaDeResultados)
     EXPECT_EQ(f->CarpetaRespaldo, programa + "Resultados/");
     EXPECT_EQ(f->CarpetaResultados, tmp / "comun/QUENTIL_DEMO/Resultados/");
     EXPECT_TRUE(std::filesystem::is_directory(f->CarpetaResultados));
-    // The backup folder is neither tested nor created.
+    // Without backups the backup folder is not made.
     EXPECT_FALSE(Existe(f->CarpetaRespaldo));
+}
+
+TEST_F(Arranque, ConRespaldoSeCreaLaCarpetaDeRespaldo)
+{
+    Configuracion({"[AUTENTIFICA]", SelloBueno, "[TRAYECTORIAS]", "RESPALDO=TRUE"});
+    auto f = Crea();
+    ASSERT_EQ(f->MensajeError, "");
+    EXPECT_TRUE(std::filesystem::is_directory(programa + "Resultados/"));
 }
 
 TEST_F(Arranque, UnaCarpetaDeResultadosExistenteSeDejaComoEsta)
