@@ -122,7 +122,7 @@ TEST_F(Arranque, LeeCadaAjusteEscrito)
     Configuracion({"[PROTECCION]", "C_3=70000", "[AUTENTIFICA]", SelloBueno, "[CONTROL]", "LIMITE=90",
                    "tiene_limite=TRUE", "TIENE_LIMITE=true", "MAX VISITAS=4", "CARRERA_FIJA=07",
                    "[INTERFACE]", "LEYENDA1=Alumno :", "LEYENDA=<B>Título</B>", "[RESULTADOS]",
-                   "MED_PREPA=8.25", "DESV_PREPA=-0.5", "L1=  X", "L30=fin", "PESO_EXAMEN=70", "[DATOS]",
+                   "MED_PREPA=8.25", "DESV_PREPA=-0.5", "L1=  X", "L30=fin", "PESO_EXAMEN=30.5", "PESO_PROMEDIO=60%", "[DATOS]",
                    "VISIBLES=2", "DATO1=Ficha", "DATO2=Carrera,carreras.exf"});
     auto f = Crea();
     const TAjustes& a = f->Ajustes;
@@ -137,7 +137,9 @@ TEST_F(Arranque, LeeCadaAjusteEscrito)
     EXPECT_EQ(a.DESV_PREPA, -0.5);
     EXPECT_EQ(a.L[0], "  X");
     EXPECT_EQ(a.L[29], "fin");
-    EXPECT_EQ(a.PESO_EXAMEN, 70);
+    // Weights are real numbers; one that is not a number keeps its default.
+    EXPECT_EQ(a.PESO_EXAMEN, 30.5);
+    EXPECT_EQ(a.PESO_PROMEDIO, 50);
     EXPECT_EQ(Texto(f->lblNombre), "Alumno :");
     EXPECT_EQ(f->Visor1->Fuente(), W("<B>Título</B>"));
     EXPECT_EQ(f->mtitulos, (TLineas{"Ficha", "Carrera"}));
