@@ -292,7 +292,7 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     Permuta1.OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
         ReportaErrorGrabacion(archivo, error);
     };
-    Reactivo1.SetDelimitador("#####");
+    Reactivo1.SetDelimitador(DelimitadorReactivos);
     FormCreate();
 }
 
