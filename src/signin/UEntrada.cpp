@@ -7,6 +7,7 @@
 #include "controls/TCoolForm.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
+#include "exam/DefinicionExamen.h"
 #include "exam/UExamen.h"
 #include "platform/PlataformaQt.h"
 #include "exam/Permuta.h"
@@ -769,9 +770,9 @@ void TFEntrada::CreaHoja()
 
 namespace {
 
-// Line `examen` (from 1) of the exam definition file, split at its commas.
-// Raises when the number or the line is not there.
-TStringData LineaDeExamen(const std::string& archivo, unsigned llave, const std::string& examen)
+// Line `examen` (from 1) of the exam definition file, taken apart. Raises
+// when the number or the line is not there, or a count is not a number.
+TDefinicionExamen LineaDeExamen(const std::string& archivo, unsigned llave, const std::string& examen)
 {
     int numero = 0;
     if (!TextoAEntero(examen, numero))
@@ -780,17 +781,10 @@ TStringData LineaDeExamen(const std::string& archivo, unsigned llave, const std:
     DecryptFromFile(archivo, llave, lineas);
     if (numero < 1 || static_cast<std::size_t>(numero) > lineas.size())
         throw std::out_of_range("exam line");
-    TStringData campos;
-    campos.Separa(lineas[static_cast<std::size_t>(numero - 1)]);
-    return campos;
-}
-
-int Entero(const std::string& texto)
-{
-    int valor = 0;
-    if (!TextoAEntero(texto, valor))
+    TDefinicionExamen definicion;
+    if (!LeeDefinicion(lineas[static_cast<std::size_t>(numero - 1)], definicion))
         throw std::invalid_argument("item count");
-    return valor;
+    return definicion;
 }
 
 const char* const ErrorLectura = "Error al tratar de leer un archivo. (5)";
@@ -804,14 +798,9 @@ std::string TFEntrada::CuentaReactivos(const std::string& examen, std::string& p
     if (!ExisteArchivo(archivo))
         return "No se encuentra el archivo :" + CarpetaDatos + "(5)";
     try {
-        TStringData campos = LineaDeExamen(archivo, Fichas1.Llave, examen);
-        permutacion = campos.Campo(1);
-        campos.Borra(1);
-        while (campos.Count() > 0) {
-            reactivos += Entero(campos.Campo(1));
-            campos.Borra(1);
-            campos.Borra(1);
-        }
+        const TDefinicionExamen definicion = LineaDeExamen(archivo, Fichas1.Llave, examen);
+        permutacion = definicion.ArchivoPermutacion;
+        reactivos = static_cast<int>(definicion.Reactivos());
     } catch (const std::exception&) {
         return ErrorLectura;
     }
@@ -827,23 +816,15 @@ std::string TFEntrada::CargaReactivos(const std::string& examen)
         return "No se encuentra el archivo :" + CarpetaDatos + "(5)";
     TPermuta& permuta = FExamen->Permuta1;
     try {
-        TStringData campos = LineaDeExamen(archivo, Fichas1.Llave, examen);
-        campos.Borra(1);
+        const TDefinicionExamen definicion = LineaDeExamen(archivo, Fichas1.Llave, examen);
         int primero = 1;
-        while (campos.Count() > 0) {
-            const int cuantos = Entero(campos.Campo(1));
-            const std::string patron = campos.Campo(2);
-            const auto signo = patron.find('?');
-            // A pattern without "?" takes the version in front.
-            const std::string antes = signo == std::string::npos ? std::string() : patron.substr(0, signo);
-            const std::string despues = signo == std::string::npos ? patron : patron.substr(signo + 1);
+        for (const TGrupoReactivos& grupo : definicion.Grupos) {
             for (int i = 1; i <= permuta.CantVersiones(); ++i) {
-                const std::string v = std::to_string(permuta.NumVersion(i));
-                FExamen->Reactivo1.Carga(antes + v + despues, VersionesReactivo, v, primero, 1, cuantos);
+                const int v = permuta.NumVersion(i);
+                FExamen->Reactivo1.Carga(ArchivoDeVersion(grupo.Patron, v), VersionesReactivo, std::to_string(v),
+                                         primero, 1, grupo.Cantidad);
             }
-            campos.Borra(1);
-            campos.Borra(1);
-            primero += cuantos;
+            primero += grupo.Cantidad;
         }
     } catch (const std::exception&) {
         return ErrorLectura;
