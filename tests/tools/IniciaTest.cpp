@@ -1,0 +1,36 @@
+// quentil-exf init: the demo sources it carries, written out as they are.
+#include "ApoyoExf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Demo = std::string(QUENTIL_TEST_DATA) + "/../../demo/";
+
+TEST(Inicia, WritesTheDemoSourcesByteForByte)
+{
+    CarpetaTemporal tmp;
+    const std::string d = tmp / "nueva/";
+    const Resultado r = Ejecuta({"init", d});
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    EXPECT_NE(r.salida.find("quentil-exf build " + d), std::string::npos) << r.salida;
+
+    auto esperado = Contenido(Demo);
+    for (auto it = esperado.begin(); it != esperado.end();) {
+        const std::string nombre = fs::path(it->first).filename().string();
+        it = nombre == "CMakeLists.txt" || nombre[0] == '.' ? esperado.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(Contenido(d), esperado);
+}
+
+TEST(Inicia, AnEmptyFolderIsTakenAndNothingIsReplaced)
+{
+    CarpetaTemporal tmp;
+    ASSERT_EQ(Ejecuta({"init", tmp.Ruta()}).estado, 0);
+    EscribeBytes(tmp / "veldrix1.exf", "mio");
+    const Resultado r = Ejecuta({"init", tmp.Ruta()});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(LeeBytes(tmp / "veldrix1.exf"), "mio");
+}
+
+}
