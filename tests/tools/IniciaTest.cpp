@@ -1,6 +1,9 @@
 // quentil-exf init: the demo sources it carries, written out as they are.
 #include "ApoyoExf.h"
 
+#include "datafiles/MyIniFile.h"
+#include "datafiles/Texto1252.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,6 +34,29 @@ TEST(Inicia, AnEmptyFolderIsTakenAndNothingIsReplaced)
     const Resultado r = Ejecuta({"init", tmp.Ruta()});
     EXPECT_EQ(r.estado, 1);
     EXPECT_EQ(LeeBytes(tmp / "veldrix1.exf"), "mio");
+}
+
+// The comments written into the demo configuration hide no entry from the
+// program's reader: each reads back as it stands.
+TEST(Inicia, EveryEntryOfTheCommentedDemoConfigurationIsRead)
+{
+    TLineas lineas;
+    SplitLines(W(LeeBytes(Demo + "veldrix1.exf")), lineas);
+    const TMyIniFile ini(lineas);
+    std::string seccion;
+    int entradas = 0;
+    for (const std::string& l : lineas) {
+        if (!l.empty() && l.front() == '[') {
+            seccion = l.substr(1, l.size() - 2);
+            continue;
+        }
+        const auto igual = l.find('=');
+        if (l.empty() || l.front() == ';' || igual == std::string::npos || igual + 1 == l.size())
+            continue;
+        EXPECT_EQ(ini.ReadString(seccion, l.substr(0, igual), "(not read)"), l.substr(igual + 1)) << l;
+        ++entradas;
+    }
+    EXPECT_GT(entradas, 50);
 }
 
 }
