@@ -872,7 +872,7 @@ private:
         std::size_t siguiente = 0;
         const auto entradas = EntradasDeReactivos(l, DelimitadorReactivos, opciones_, cantidad, &siguiente);
         const std::string bloques = "every item has " + std::to_string(opciones_) + " option blocks ([PERMUTA] CANT_OPCIONES)";
-        const std::size_t forma = Comas(l[entradas.front().Cabecera]);
+        const std::size_t forma = entradas.empty() ? 0 : Comas(l[entradas.front().Cabecera]);
         bool corrido = false;
         for (std::size_t k = 0; k < entradas.size(); ++k) {
             const TEntradaReactivo& e = entradas[k];

@@ -8,6 +8,7 @@
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <unordered_map>
@@ -75,7 +76,12 @@ bool FichasDelDestino(const std::string& dest, std::uint16_t llaveNueva, bool ci
             DecryptBytes(bytes, llave, lineas);
         else
             SplitLines(bytes, lineas);
-        if (EsTexto1252(lineas))
+        // Lines deciphered with the wrong key are not text, and would hardly
+        // hold a comma, which every record does.
+        const bool registros = lineas.empty() || std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+                                   return l.find(',') != std::string::npos;
+                               });
+        if (EsTexto1252(lineas) && registros)
             return true;
     }
     Falla("cannot read the applicants already in " + archivo +

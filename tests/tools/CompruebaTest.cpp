@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Datos/MATE1.exf", "M2,MATE", true, "lacks an option block"},
         Rotura{"SixOptionBlocks", Cambio("Datos/MATE1.exf", "#####\nM2,", "#####\nOtra\n#####\nM2,"),
                "Datos/MATE1.exf", "M2,MATE", true, "an option block too many"},
+        Rotura{"ItemFileCutShort", [](const std::string& d) { EscribeBytes(d + "Datos/MATE2.exf", "M1,MATE,1,0,\n"); },
+               "Datos/MATE2.exf", "M1,MATE", true, "holds 0 items, but Datos/veldrix5.exf line 1 gives it 6"},
         Rotura{"ReadingTextMissing", Cambio("Datos/LECT1.exf", "L1,LECT,1,0,LECTURA1", "L1,LECT,1,0,LECTURA9"),
                "Datos/LECT1.exf", "L1,LECT", true, "LECTURA9.txx is missing"},
         Rotura{"PictureMissing", Cambio("Datos/MATE1.exf", "M2,MATE,1,0,", "M2,MATE,1,0,mapa.jpg"),
