@@ -531,7 +531,6 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             AcomodaImagen();
         } else if (extension == ".WAV") {
             if (Nmalla1->Visitas(Numero) < Entrada->Ajustes.MAX_VISITAS) {
-                Control->AutoRewind = false;
                 Control->FileName = Entrada->CarpetaDatos + medio;
                 BtnAudio->setEnabled(true);
                 Control->Open();

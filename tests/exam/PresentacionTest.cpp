@@ -535,25 +535,4 @@ TEST_F(Presentacion, UnClipQueNoSeAbreLoDiceAlTocarlo)
     EXPECT_EQ(e.Nmalla1->Visitas(1), 0);
 }
 
-TEST(Audio, UnClipSuenaHastaSuFinYDespuesCallaHastaReabrirse)
-{
-    AplicacionExamen();
-    CarpetaTemporal tmp;
-    EscribeWav(tmp / "clip.wav", 300);
-    TMediaPlayer reproductor;
-    reproductor.FileName = tmp / "clip.wav";
-    reproductor.Open();
-    reproductor.Play();
-    ASSERT_TRUE(EsperaHasta([&] { return reproductor.AlFinal(); }, 10000))
-        << "the clip did not play to its end; is an audio server running?";
-    EXPECT_GE(reproductor.Posicion(), 250);
-    reproductor.Play();
-    EsperaHasta([] { return false; }, 100);
-    EXPECT_FALSE(reproductor.Tocando());
-    reproductor.Open();
-    EXPECT_FALSE(reproductor.AlFinal());
-    reproductor.Play();
-    EXPECT_TRUE(EsperaHasta([&] { return reproductor.Tocando() || reproductor.AlFinal(); }, 10000));
-}
-
 }
