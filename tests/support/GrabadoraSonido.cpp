@@ -3,7 +3,11 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
+
+#include <unistd.h>
 
 std::vector<Rafaga> RafagasDe(const std::vector<std::int16_t>& muestras, int frecuencia, int umbral,
                               double huecoMinimo)
@@ -70,7 +74,7 @@ void GrabadoraSonido::Leido(pa_stream* s, std::size_t, void* yo)
     pa_threaded_mainloop_signal(g->bucle_, 0);
 }
 
-GrabadoraSonido::GrabadoraSonido(const std::string& fuente)
+GrabadoraSonido::GrabadoraSonido()
 {
     bucle_ = pa_threaded_mainloop_new();
     contexto_ = pa_context_new(pa_threaded_mainloop_get_api(bucle_), "quentil-test-grabadora");
@@ -81,21 +85,46 @@ GrabadoraSonido::GrabadoraSonido(const std::string& fuente)
         pa_threaded_mainloop_start(bucle_) < 0) {
         falla = Causa(contexto_);
     } else {
-        // A server that accepts the connection but never answers would
-        // leave the wait below waiting forever.
+        // A server that takes the connection but never answers would leave
+        // the waits below waiting forever: a timer wakes them.
+        const pa_usec_t limite = pa_rtclock_now() + 10 * PA_USEC_PER_SEC;
         pa_time_event* plazo = pa_context_rttime_new(
-            contexto_, pa_rtclock_now() + 10 * PA_USEC_PER_SEC,
+            contexto_, limite,
             [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* b) {
                 pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(b), 0);
             },
             bucle_);
-        const pa_usec_t limite = pa_rtclock_now() + 10 * PA_USEC_PER_SEC;
-        pa_context_state_t estado;
-        while ((estado = pa_context_get_state(contexto_)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(estado) &&
-               pa_rtclock_now() < limite)
-            pa_threaded_mainloop_wait(bucle_);
-        if (estado != PA_CONTEXT_READY)
-            falla = PA_CONTEXT_IS_GOOD(estado) ? std::string("no answer within 10 s") : Causa(contexto_);
+        // Waits (the loop's lock held) until `listo`, or the time is up.
+        auto Espera = [&](auto listo) {
+            while (!listo() && pa_rtclock_now() < limite)
+                pa_threaded_mainloop_wait(bucle_);
+            return listo();
+        };
+
+        if (!Espera([&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)) ||
+                                 pa_context_get_state(contexto_) == PA_CONTEXT_READY; }) ||
+            pa_context_get_state(contexto_) != PA_CONTEXT_READY)
+            falla = PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)) ? "no answer within 10 s" : Causa(contexto_);
+
+        if (falla.empty()) {
+            static std::atomic<int> cuenta{0};
+            sumidero_ = "quentil_prueba_" + std::to_string(getpid()) + "_" + std::to_string(++cuenta);
+            const std::string argumentos = "sink_name=" + sumidero_;
+            pa_operation* carga = pa_context_load_module(
+                contexto_, "module-null-sink", argumentos.c_str(),
+                [](pa_context*, std::uint32_t indice, void* yo) {
+                    auto* g = static_cast<GrabadoraSonido*>(yo);
+                    g->modulo_ = indice;
+                    pa_threaded_mainloop_signal(g->bucle_, 0);
+                },
+                this);
+            if (!carga || !Espera([&] { return pa_operation_get_state(carga) != PA_OPERATION_RUNNING; }) ||
+                modulo_ == PA_INVALID_INDEX)
+                falla = "cannot make the null sink " + sumidero_ + ": " + Causa(contexto_);
+            if (carga)
+                pa_operation_unref(carga);
+        }
+
         if (falla.empty()) {
             const pa_sample_spec formato{PA_SAMPLE_S16LE, Frecuencia, 1};
             flujo_ = pa_stream_new(contexto_, "grabacion", &formato, nullptr);
@@ -107,25 +136,16 @@ GrabadoraSonido::GrabadoraSonido(const std::string& fuente)
             atributos.maxlength = static_cast<std::uint32_t>(-1);
             atributos.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10 * PA_USEC_PER_MSEC, &formato));
             atributos.tlength = atributos.prebuf = atributos.minreq = static_cast<std::uint32_t>(-1);
-            if (pa_stream_connect_record(flujo_, fuente.c_str(), &atributos, PA_STREAM_ADJUST_LATENCY) < 0) {
-                falla = Causa(contexto_);
-            } else {
-                pa_stream_state_t e;
-                while ((e = pa_stream_get_state(flujo_)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(e) &&
-                       pa_rtclock_now() < limite)
-                    pa_threaded_mainloop_wait(bucle_);
-                if (e != PA_STREAM_READY)
-                    falla = "no source \"" + fuente + "\": " +
-                            (PA_STREAM_IS_GOOD(e) ? std::string("no answer within 10 s") : Causa(contexto_));
-                // An idle null sink finishes the long block it is rendering
-                // (up to 2 s) before it follows the small fragments asked
-                // for; until then nothing heard could be timed.
-                while (falla.empty() && Ultima() == RelojSonido::time_point{} &&
-                       PA_STREAM_IS_GOOD(pa_stream_get_state(flujo_)) && pa_rtclock_now() < limite)
-                    pa_threaded_mainloop_wait(bucle_);
-                if (falla.empty() && Ultima() == RelojSonido::time_point{})
-                    falla = "nothing recorded from \"" + fuente + "\" within 10 s";
-            }
+            const std::string monitor = sumidero_ + ".monitor";
+            if (pa_stream_connect_record(flujo_, monitor.c_str(), &atributos, PA_STREAM_ADJUST_LATENCY) < 0 ||
+                !Espera([&] { return pa_stream_get_state(flujo_) != PA_STREAM_CREATING; }) ||
+                pa_stream_get_state(flujo_) != PA_STREAM_READY)
+                falla = "cannot record " + monitor + ": " + Causa(contexto_);
+            // A new null sink finishes the long block it renders while idle
+            // (up to 2 s) before it follows the small fragments asked for;
+            // until then nothing heard could be timed.
+            if (falla.empty() && !Espera([&] { return Ultima() != RelojSonido::time_point{}; }))
+                falla = "nothing recorded from " + monitor + " within 10 s";
         }
         pa_threaded_mainloop_get_api(bucle_)->time_free(plazo);
     }
@@ -133,11 +153,23 @@ GrabadoraSonido::GrabadoraSonido(const std::string& fuente)
     if (!falla.empty()) {
         Cierra();
         throw std::runtime_error("no sound server to record from (" + falla +
-                                 "); scripts/run-tests.sh starts a private one with the null sink \"nul\"");
+                                 "); scripts/run-tests.sh starts a private one");
     }
+    // Players made from now on in this process play into this sink alone,
+    // so tests that run at the same time never hear each other.
+    const char* antes = std::getenv("PULSE_SINK");
+    sumideroAnterior_ = antes ? std::optional<std::string>(antes) : std::nullopt;
+    setenv("PULSE_SINK", sumidero_.c_str(), 1);
 }
 
-GrabadoraSonido::~GrabadoraSonido() { Cierra(); }
+GrabadoraSonido::~GrabadoraSonido()
+{
+    if (sumideroAnterior_)
+        setenv("PULSE_SINK", sumideroAnterior_->c_str(), 1);
+    else
+        unsetenv("PULSE_SINK");
+    Cierra();
+}
 
 void GrabadoraSonido::Cierra()
 {
@@ -150,6 +182,20 @@ void GrabadoraSonido::Cierra()
         pa_stream_disconnect(flujo_);
         pa_stream_unref(flujo_);
         flujo_ = nullptr;
+    }
+    // The sink goes with the recorder; streams still playing into it move
+    // to the server's default sink.
+    if (modulo_ != PA_INVALID_INDEX && pa_context_get_state(contexto_) == PA_CONTEXT_READY) {
+        pa_operation* o = pa_context_unload_module(
+            contexto_, modulo_,
+            [](pa_context*, int, void* b) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(b), 0); },
+            bucle_);
+        if (o) {
+            while (pa_operation_get_state(o) == PA_OPERATION_RUNNING &&
+                   PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)))
+                pa_threaded_mainloop_wait(bucle_);
+            pa_operation_unref(o);
+        }
     }
     pa_context_set_state_callback(contexto_, nullptr, nullptr);
     pa_context_disconnect(contexto_);

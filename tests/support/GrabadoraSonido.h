@@ -1,15 +1,18 @@
-// What really reaches the sound server: a recorder on a PulseAudio source,
-// by default the monitor of the null sink "nul" of the private server that
-// scripts/run-tests.sh starts. Every sample carries the time it was heard
-// (on the steady clock, the one the tests read before a press), so a test
-// can say how long after a press the first sound came, how long it lasted
-// and how many bursts it had. Plain C++ on libpulse: no Qt event loop is
-// needed for it to record.
+// What really reaches the sound server: a recorder that makes a null sink
+// of its own on the server of the environment (the private one that
+// scripts/run-tests.sh starts), records its monitor, and points the players
+// this process makes afterwards at it, so that tests running at the same
+// time never hear one another. Every block of samples carries the time it
+// arrived (on the steady clock, the one the tests read before a press), so
+// a test can say how soon after a press the first sound came, how long it
+// lasted and how many bursts it had. Plain C++ on libpulse: it records with
+// no Qt event loop running.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +43,11 @@ class GrabadoraSonido {
 public:
     static constexpr int Frecuencia = 8000;  // mono, 16 bits
 
-    // Connects to the sound server of the environment and starts recording
-    // `fuente`. Throws std::runtime_error, saying what is missing, when the
-    // server or the source is not there: a test that needs real audio fails
-    // loudly without them.
-    explicit GrabadoraSonido(const std::string& fuente = "nul.monitor");
+    // Connects to the sound server of the environment, makes the sink and
+    // starts recording. Throws std::runtime_error, saying what is missing,
+    // when there is no server: a test that needs real audio fails loudly
+    // without it.
+    GrabadoraSonido();
     ~GrabadoraSonido();
     GrabadoraSonido(const GrabadoraSonido&) = delete;
     GrabadoraSonido& operator=(const GrabadoraSonido&) = delete;
@@ -69,6 +72,9 @@ private:
     pa_threaded_mainloop* bucle_ = nullptr;
     pa_context* contexto_ = nullptr;
     pa_stream* flujo_ = nullptr;
+    std::string sumidero_;
+    std::uint32_t modulo_ = static_cast<std::uint32_t>(-1);
+    std::optional<std::string> sumideroAnterior_;
 
     mutable std::mutex candado_;
     std::vector<std::int16_t> muestras_;
