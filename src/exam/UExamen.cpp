@@ -286,6 +286,10 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     connect(Reloj, &QTimer::timeout, this, protegido([this] { RelojTimer(); }));
     connect(RelojGlobo, &QTimer::timeout, this, protegido([this] { CambiaGlobo(); }));
     connect(Control, &TMediaPlayer::OnNotify, this, [this] { Control->Notify = true; });
+    // A press already counted whose clip the sound server then could not
+    // play says so, as a press that fails at once does.
+    connect(Control, &TMediaPlayer::OnError, this,
+            [] { ShowMessage("No se localiza archivo de audio ", TipoMensaje::Simple); });
 
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
@@ -467,6 +471,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     BtnTexto->setEnabled(false);
     BtnImg->setEnabled(false);
     BtnAudio->setEnabled(false);
+    // The clip of the question being left is not heard over the next one.
+    Control->Close();
     Nmalla1->show();
 
     const int r = Permuta1.Respuesta(Numero);
@@ -523,7 +529,6 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             AcomodaImagen();
         } else if (extension == ".WAV") {
             if (Nmalla1->Visitas(Numero) < Entrada->Ajustes.MAX_VISITAS) {
-                Control->AutoRewind = false;
                 Control->FileName = BuscaArchivo(Entrada->CarpetaDatos, medio);
                 BtnAudio->setEnabled(true);
                 Control->Open();
@@ -831,6 +836,8 @@ void TFExamen::AcomodaImagen()
     ImagenR->raise();
 }
 
+// Every counted press plays the clip from its start (a press while it
+// plays starts it over): a press that is counted is always heard.
 void TFExamen::TocaAudio()
 {
     try {

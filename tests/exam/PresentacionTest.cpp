@@ -1,7 +1,8 @@
 // The exam window on a small exam made in a temporary folder: the question
 // view, answering by click and by letter, navigation by keys and buttons,
 // the reading text and its looks, the picture layout, the audio limit and
-// the hint balloons.
+// the hint balloons; and, recording the private null sink, what the
+// applicant hears of the demo installation's clip.
 #include "AplicacionExamen.h"
 #include "ArchivosExamen.h"
 
@@ -17,6 +18,7 @@
 #include "controls/ThtmlLite.h"
 #include "exam/UExamen.h"
 #include "signin/Sesion.h"
+#include "support/Escucha.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
 
@@ -31,9 +33,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Demo = std::string(QUENTIL_TEST_DATA) + "/../../demo/Datos/";
 
 // One item of an item file: header (field 5 names the item's file), stem
 // and five options, each block ended by the delimiter.
@@ -545,7 +552,6 @@ TEST_F(Presentacion, ElCuartoSonidoConTresVisitasDeshabilitaElBoton)
     EXPECT_FALSE(e.BtnAudio->isEnabled());
     // Moving away and back leaves it disabled and opens no clip.
     Tecla(Qt::Key_Right);
-    e.Control->Close();
     Tecla(Qt::Key_Left);
     EXPECT_FALSE(e.BtnAudio->isEnabled());
     EXPECT_FALSE(e.Control->Abierto());
@@ -565,25 +571,149 @@ TEST_F(Presentacion, UnClipQueNoSeAbreLoDiceAlTocarlo)
     EXPECT_EQ(e.Nmalla1->Visitas(1), 0);
 }
 
-TEST(Audio, UnClipSuenaHastaSuFinYDespuesCallaHastaReabrirse)
+
+
+// The exam window playing the demo installation's clip (three tones in
+// 1.5 s) while the private null sink is recorded: what the applicant hears.
+class PresentacionEscuchada : public Presentacion {
+protected:
+    void SetUp() override
+    {
+        Presentacion::SetUp();
+        // Without the private sound server this fails here, loudly.
+        grabadora = std::make_unique<GrabadoraSonido>();
+        std::filesystem::copy_file(Demo + "sonido1.wav", sesion.CarpetaDatos + "sonido1.wav");
+        clip = RafagasDelClip(Demo + "sonido1.wav");
+        ASSERT_EQ(clip.size(), 3u);
+    }
+
+    // The clip item first, a plain one after it; the clip's question shown.
+    TFExamen& MuestraElClip()
+    {
+        Item conAudio;
+        conAudio.medio = "sonido1.wav";
+        TFExamen& e = Abre({conAudio, Item{}});
+        e.show();
+        Tecla(Qt::Key_Return);
+        boton = e.findChild<TBtnCool*>(QStringLiteral("BtnAudio"));
+        malla = e.findChild<TNmalla*>(QStringLiteral("Nmalla1"));
+        EXPECT_TRUE(boton && boton->isEnabled());
+        return e;
+    }
+
+    // Waits until the recording covers `t`: the sound server keeps the time.
+    void EsperaGrabado(RelojSonido::time_point t)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grabadora->Ultima() >= t; }, 20000))
+            << "the recording stalled: " << grabadora->Error();
+    }
+
+    // Presses "S" and answers what was heard until well after the clip's
+    // length.
+    std::vector<Rafaga> PresionaS()
+    {
+        const auto toque = RelojSonido::now();
+        Letra('s');
+        EsperaGrabado(toque + 1500ms + 400ms);
+        return grabadora->RafagasDesde(toque);
+    }
+
+    // As soon as the first tone has been heard to its end.
+    void EsperaElPrimerTono(RelojSonido::time_point desde)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto oidas = grabadora->RafagasDesde(desde);
+                return oidas.size() == 1 &&
+                       1000.0 * static_cast<double>(grabadora->Desde(desde).size()) / GrabadoraSonido::Frecuencia >
+                           oidas.front().fin + 60;
+            },
+            5000));
+    }
+
+    std::unique_ptr<GrabadoraSonido> grabadora;
+    std::vector<Rafaga> clip;
+    TBtnCool* boton = nullptr;
+    TNmalla* malla = nullptr;
+};
+
+TEST_F(PresentacionEscuchada, CadaToqueContadoSeOyeEnteroYEnSeguidaYElCuartoNoSuena)
 {
-    AplicacionExamen();
-    CarpetaTemporal tmp;
-    EscribeWav(tmp / "clip.wav", 300);
-    TMediaPlayer reproductor;
-    reproductor.FileName = tmp / "clip.wav";
-    reproductor.Open();
-    reproductor.Play();
-    ASSERT_TRUE(EsperaHasta([&] { return reproductor.AlFinal(); }, 10000))
-        << "the clip did not play to its end; is an audio server running?";
-    EXPECT_GE(reproductor.Posicion(), 250);
-    reproductor.Play();
-    EsperaHasta([] { return false; }, 100);
-    EXPECT_FALSE(reproductor.Tocando());
-    reproductor.Open();
-    EXPECT_FALSE(reproductor.AlFinal());
-    reproductor.Play();
-    EXPECT_TRUE(EsperaHasta([&] { return reproductor.Tocando() || reproductor.AlFinal(); }, 10000));
+    MuestraElClip();
+    // The question stays on screen a while before the first press.
+    EsperaGrabado(RelojSonido::now() + 3s);
+    for (int toque = 1; toque <= 3; ++toque) {
+        SCOPED_TRACE("press " + std::to_string(toque));
+        EXPECT_TRUE(SeOyoEntero(PresionaS(), clip, 200));
+        EXPECT_EQ(malla->Visitas(1), toque);
+        EXPECT_TRUE(boton->isEnabled());
+    }
+    const auto cuarto = PresionaS();
+    EXPECT_TRUE(cuarto.empty()) << Describe(cuarto);
+    EXPECT_FALSE(boton->isEnabled());
+    EXPECT_EQ(malla->Visitas(1), 3);
+    EXPECT_TRUE(plataforma.Textos().empty());
+}
+
+TEST_F(PresentacionEscuchada, UnToqueMientrasSuenaLoEmpiezaDeNuevoYCuenta)
+{
+    MuestraElClip();
+    const auto primero = RelojSonido::now();
+    Letra('s');
+    EsperaElPrimerTono(primero);
+    EXPECT_TRUE(SeOyoEntero(PresionaS(), clip, 200));
+    EXPECT_EQ(malla->Visitas(1), 2);
+    // Of the first play only its first tone was heard.
+    EXPECT_EQ(grabadora->RafagasDesde(primero).size(), clip.size() + 1);
+}
+
+TEST_F(PresentacionEscuchada, DejarLaPreguntaOTerminarElExamenCallaElClip)
+{
+    sesion.Ajustes.TIENE_LIMITE = true;
+    sesion.Ajustes.LIMITE = 1;
+    const std::vector<std::pair<const char*, std::function<void(TFExamen&)>>> salidas{
+        {"next question", [this](TFExamen&) { Tecla(Qt::Key_Right); }},
+        {"time limit",
+         [](TFExamen& e) {
+             for (int segundo = 0; segundo < 60; ++segundo)
+                 e.RelojTimer();
+         }},
+    };
+    for (const auto& [nombre, sal] : salidas) {
+        SCOPED_TRACE(nombre);
+        sesion.Minutos = 0;
+        TFExamen& e = MuestraElClip();
+        const auto toque = RelojSonido::now();
+        Letra('s');
+        EsperaElPrimerTono(toque);
+        const auto salida = RelojSonido::now();
+        sal(e);
+        EsperaGrabado(salida + 1500ms);
+        const auto despues = grabadora->RafagasDesde(salida);
+        // What the server already held may still sound, never a next tone.
+        EXPECT_TRUE(despues.empty() || (despues.size() == 1 && despues.front().fin < 100)) << Describe(despues);
+    }
+    EXPECT_FALSE(examen->Reloj->isActive());
+}
+
+TEST_F(Presentacion, SinServidorDeSonidoElToqueDiceQueNoLoLocalizaYNoCuenta)
+{
+    EscribeWav(sesion.CarpetaDatos + "clip.wav", 100);
+    Item conAudio;
+    conAudio.medio = "clip.wav";
+    TFExamen& e = Abre({conAudio});
+    // The connection is made when the clip's question is shown.
+    const QByteArray antes = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QByteArray::fromStdString("unix:" + tmp / "no-hay-servidor"));
+    Tecla(Qt::Key_Return);
+    if (antes.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", antes);
+    ASSERT_TRUE(plataforma.Textos().empty());
+    Letra('s');
+    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se localiza archivo de audio "});
+    EXPECT_EQ(e.findChild<TNmalla*>(QStringLiteral("Nmalla1"))->Visitas(1), 0);
 }
 
 }
