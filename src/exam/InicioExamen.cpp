@@ -1,8 +1,8 @@
 #include "exam/InicioExamen.h"
 
 #include "datafiles/MyIniFile.h"
-#include "datafiles/StringData.h"
 #include "datafiles/Texto1252.h"
+#include "exam/DefinicionExamen.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "session/Sesion.h"
@@ -48,9 +48,9 @@ void ApartaHojaIlegible(const std::string& hoja)
         throw EArchivo(hoja, ec.message());
 }
 
-// Line `examen` (from 1) of the exam definition file, split at its commas.
-// Raises when the number or the line is not there.
-TStringData LineaDeExamen(const std::string& archivo, unsigned llave, const std::string& examen)
+// Line `examen` (from 1) of the exam definition file, taken apart. Raises
+// when the number or the line is not there, or a count is not a number.
+TDefinicionExamen LineaDeExamen(const std::string& archivo, unsigned llave, const std::string& examen)
 {
     int numero = 0;
     if (!TextoAEntero(examen, numero))
@@ -59,17 +59,10 @@ TStringData LineaDeExamen(const std::string& archivo, unsigned llave, const std:
     DecryptFromFile(archivo, llave, lineas);
     if (numero < 1 || static_cast<std::size_t>(numero) > lineas.size())
         throw std::out_of_range("exam line");
-    TStringData campos;
-    campos.Separa(lineas[static_cast<std::size_t>(numero - 1)]);
-    return campos;
-}
-
-int Entero(const std::string& texto)
-{
-    int valor = 0;
-    if (!TextoAEntero(texto, valor))
+    TDefinicionExamen definicion;
+    if (!LeeDefinicion(lineas[static_cast<std::size_t>(numero - 1)], definicion))
         throw std::invalid_argument("item count");
-    return valor;
+    return definicion;
 }
 
 TInicio Falla(const std::string& mensaje, TipoMensaje tipo)
@@ -135,7 +128,7 @@ TInicio TInicioExamen::Ejecuta()
     };
     banco_ = std::make_shared<TReactivo>();
     banco_->SetLlave(llave_);
-    banco_->SetDelimitador("#####");
+    banco_->SetDelimitador(DelimitadorReactivos);
     banco_->SetCantOpciones(a.CANT_OPCIONES);
 
     if (!ExisteArchivo(principal))
@@ -224,14 +217,9 @@ std::string TInicioExamen::CuentaReactivos(const std::string& examen, std::strin
     if (!ExisteArchivo(archivo))
         return "No se encuentra el archivo :" + sesion_.CarpetaDatos + "(5)";
     try {
-        TStringData campos = LineaDeExamen(archivo, llave_, examen);
-        permutacion = campos.Campo(1);
-        campos.Borra(1);
-        while (campos.Count() > 0) {
-            reactivos += Entero(campos.Campo(1));
-            campos.Borra(1);
-            campos.Borra(1);
-        }
+        const TDefinicionExamen definicion = LineaDeExamen(archivo, llave_, examen);
+        permutacion = definicion.ArchivoPermutacion;
+        reactivos = static_cast<int>(definicion.Reactivos());
     } catch (const std::exception&) {
         return ErrorLectura;
     }
@@ -246,23 +234,15 @@ std::string TInicioExamen::CargaReactivos(const std::string& examen)
     if (!ExisteArchivo(archivo))
         return "No se encuentra el archivo :" + sesion_.CarpetaDatos + "(5)";
     try {
-        TStringData campos = LineaDeExamen(archivo, llave_, examen);
-        campos.Borra(1);
+        const TDefinicionExamen definicion = LineaDeExamen(archivo, llave_, examen);
         int primero = 1;
-        while (campos.Count() > 0) {
-            const int cuantos = Entero(campos.Campo(1));
-            const std::string patron = campos.Campo(2);
-            const auto signo = patron.find('?');
-            // A pattern without "?" takes the version in front.
-            const std::string antes = signo == std::string::npos ? std::string() : patron.substr(0, signo);
-            const std::string despues = signo == std::string::npos ? patron : patron.substr(signo + 1);
+        for (const TGrupoReactivos& grupo : definicion.Grupos) {
             for (int i = 1; i <= hoja_->CantVersiones(); ++i) {
-                const std::string v = std::to_string(hoja_->NumVersion(i));
-                banco_->Carga(antes + v + despues, versiones_, v, primero, 1, cuantos);
+                const int v = hoja_->NumVersion(i);
+                banco_->Carga(ArchivoDeVersion(grupo.Patron, v), versiones_, std::to_string(v), primero, 1,
+                              grupo.Cantidad);
             }
-            campos.Borra(1);
-            campos.Borra(1);
-            primero += cuantos;
+            primero += grupo.Cantidad;
         }
     } catch (const std::exception&) {
         return ErrorLectura;

@@ -10,6 +10,7 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
+#include "datafiles/BuscaArchivo.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
@@ -136,15 +137,6 @@ std::string Extension(const std::string& ruta)
     if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
         return {};
     return ruta.substr(punto);
-}
-
-std::string Minusculas(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
 }
 
 std::string Une(const TLineas& lineas)
@@ -293,6 +285,10 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     connect(Reloj, &QTimer::timeout, this, protegido([this] { RelojTimer(); }));
     connect(RelojGlobo, &QTimer::timeout, this, protegido([this] { CambiaGlobo(); }));
     connect(Control, &TMediaPlayer::OnNotify, this, [this] { Control->Notify = true; });
+    // A press already counted whose clip the sound server then could not
+    // play says so, as a press that fails at once does.
+    connect(Control, &TMediaPlayer::OnError, this,
+            [] { ShowMessage("No se localiza archivo de audio ", TipoMensaje::Simple); });
 
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
@@ -462,6 +458,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     BtnTexto->setEnabled(false);
     BtnImg->setEnabled(false);
     BtnAudio->setEnabled(false);
+    // The clip of the question being left is not heard over the next one.
+    Control->Close();
     Nmalla1->show();
 
     const int r = hoja.Respuesta(Numero);
@@ -509,7 +507,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         } else if (extension == ".BMP" || extension == ".JPG") {
             Nmalla1->hide();
             QImage imagen;
-            const std::string ruta = sesion_.CarpetaDatos + Minusculas(medio);
+            const std::string ruta = BuscaArchivo(sesion_.CarpetaDatos, medio);
             if (!CargaArchivoImagen(imagen, ruta))
                 throw EArchivo(ruta, "no se puede leer la imagen");
             ImagenR->SetPicture(imagen);
@@ -518,8 +516,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             AcomodaImagen();
         } else if (extension == ".WAV") {
             if (Nmalla1->Visitas(Numero) < sesion_.Ajustes.MAX_VISITAS) {
-                Control->AutoRewind = false;
-                Control->FileName = sesion_.CarpetaDatos + medio;
+                Control->FileName = BuscaArchivo(sesion_.CarpetaDatos, medio);
                 BtnAudio->setEnabled(true);
                 Control->Open();
             }
@@ -826,6 +823,8 @@ void TFExamen::AcomodaImagen()
     ImagenR->raise();
 }
 
+// Every counted press plays the clip from its start (a press while it
+// plays starts it over): a press that is counted is always heard.
 void TFExamen::TocaAudio()
 {
     try {

@@ -10,6 +10,7 @@
 // shown one after another, never one inside another's modal loop.
 #include "exam/UExamen.h"
 
+#include "controls/TMediaPlayer.h"
 #include "exam/GrabaThread.h"
 #include "exam/Permuta.h"
 #include "exam/USalir.h"
@@ -211,6 +212,7 @@ void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::stri
 void TFExamen::TerminaExamen()
 {
     Reloj->stop();
+    Control->Close();
     if (sesion_.Ajustes.MUESTRA && hoja_)
         emit MuestraResultados(*hoja_);
 }

@@ -129,8 +129,11 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.INCY = ini.ReadInteger("RESULTADOS", "INCY", 0);
     for (std::size_t k = 0; k < a.L.size(); ++k)
         a.L[k] = ini.ReadString("RESULTADOS", "L" + std::to_string(k + 1), "");
-    a.PESO_EXAMEN = ini.ReadInteger("RESULTADOS", "PESO_EXAMEN", 50);
-    a.PESO_PROMEDIO = ini.ReadInteger("RESULTADOS", "PESO_PROMEDIO", 50);
+    // A weight that is not a number keeps its default, as integers do.
+    a.PESO_EXAMEN = 50;
+    TextoAReal(ini.ReadString("RESULTADOS", "PESO_EXAMEN", "50"), a.PESO_EXAMEN);
+    a.PESO_PROMEDIO = 50;
+    TextoAReal(ini.ReadString("RESULTADOS", "PESO_PROMEDIO", "50"), a.PESO_PROMEDIO);
 
     a.Titulos.clear();
     a.Enlaces.clear();

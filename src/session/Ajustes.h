@@ -70,9 +70,9 @@ struct TAjustes {
     int INCY = 0;
     std::array<std::string, 30> L;  // L1 .. L30
     // Weights of the final score in percent (exam score and grade-average
-    // score). A fixed 0 and 0 would make every final score 0.
-    int PESO_EXAMEN = 0;
-    int PESO_PROMEDIO = 0;
+    // score), real numbers. A fixed 0 and 0 would make every final score 0.
+    double PESO_EXAMEN = 0;
+    double PESO_PROMEDIO = 0;
 
     // The data items shown at sign-in: title and lookup file ("-": none).
     std::vector<std::string> Titulos;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -235,6 +236,12 @@ void TFEntrada::FormCreate()
     MensajeError.clear();
     sesion_.ResuelveCarpetas();
     MensajeError = SoloLeeIni();
+    // Backups are written from the first save on, so their folder must be
+    // there; one that cannot be made shows when a save fails.
+    if (MensajeError.empty() && sesion_.Ajustes.RESPALDO) {
+        std::error_code ec;
+        std::filesystem::create_directories(sesion_.CarpetaRespaldo, ec);
+    }
     // With an error the hourglass stays until the program ends.
     if (MensajeError.empty())
         QApplication::restoreOverrideCursor();

@@ -388,3 +388,44 @@ TEST(CalificaDemo, CadaExamenDeLaDemoSeCalificaSobreTodosSusReactivos)
 }
 
 }
+
+namespace {
+
+struct FilaTablas {
+    const char* nombre;
+    TLineas normas;
+    TLineas secciones;
+    TFalloTablas::Tabla tabla;
+    int linea;
+    int campo;
+};
+
+class LeeTablasTest : public ::testing::TestWithParam<FilaTablas> {};
+
+// The installation tool names the line and field where the tables fail.
+TEST_P(LeeTablasTest, SayWhereTheTablesFail)
+{
+    const FilaTablas& f = GetParam();
+    double media = 0, desviacion = 0;
+    std::vector<TRegSeccion> filas;
+    TFalloTablas fallo;
+    ASSERT_FALSE(LeeTablas(f.normas, f.secciones, 1, media, desviacion, filas, fallo));
+    EXPECT_EQ(fallo.Archivo, f.tabla);
+    EXPECT_EQ(fallo.Linea, f.linea);
+    EXPECT_EQ(fallo.Campo, f.campo);
+    EXPECT_NE(fallo.Texto, "");
+}
+
+using T = TFalloTablas::Tabla;
+
+INSTANTIATE_TEST_SUITE_P(
+    Filas, LeeTablasTest,
+    ::testing::Values(FilaTablas{"NoLine", {}, SeccionesBase, T::Normas, 1, 0},
+                      FilaTablas{"Mean", {"1,x,5,1"}, SeccionesBase, T::Normas, 1, 2},
+                      FilaTablas{"DeviationZero", {"1,25,0,1"}, SeccionesBase, T::Normas, 1, 3},
+                      FilaTablas{"SectionNumber", {"1,25,5,1,dos"}, SeccionesBase, T::Normas, 1, 5},
+                      FilaTablas{"NoSectionLine", {"1,25,5,1,9"}, SeccionesBase, T::Normas, 1, 5},
+                      FilaTablas{"Count", {"1,25,5,1,2"}, {"1,0,A", "2,B,10"}, T::Secciones, 2, 2}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}

@@ -849,3 +849,24 @@ TEST_F(SorteoTest, CadaOrdenDeCuatroOpcionesLibresEsIgualDeProbable)
 }
 
 }
+
+namespace {
+
+TEST(BloquesDePermutacion, NameTheFirstLineThatBreaksTheRule)
+{
+    std::vector<int> bloques;
+    std::size_t malo = 99;
+    EXPECT_EQ(BloquesDePermutacion({"20", "", "15", "25"}, bloques, &malo), 60);
+    EXPECT_EQ(bloques, (std::vector<int>{20, 15, 25}));
+    EXPECT_EQ(malo, 99u);
+    EXPECT_EQ(BloquesDePermutacion({"3", "2 ", "1"}, bloques, &malo), 0);
+    EXPECT_EQ(malo, 1u);
+    EXPECT_EQ(BloquesDePermutacion({"500", "-1"}, bloques, &malo), 0);
+    EXPECT_EQ(malo, 1u);
+    EXPECT_EQ(BloquesDePermutacion({"500", "499", "1"}, bloques, &malo), 0);
+    EXPECT_EQ(malo, 2u);
+    EXPECT_EQ(BloquesDePermutacion({"", "0"}, bloques, &malo), 0);
+    EXPECT_EQ(malo, 2u);
+}
+
+}

@@ -263,3 +263,41 @@ TEST_F(ReactivoTest, LosErroresDelLlamadorLanzanEnVezDeEscribirFueraDelBanco)
 }
 
 }
+
+namespace {
+
+// The walk the item bank makes, as the installation tool sees it: where each
+// entry's blocks lie and whether a delimiter closed them.
+TEST(EntradasDeReactivos, GiveEveryBlockAndWhereTheFileEndsInsideOne)
+{
+    // Entry 2 lacks its last option: the file ends inside option 4.
+    const TLineas lineas = Une({Entrada("", "A"), {"h2", "B", D, "B1", D, "B2", D, "B3", D, "B4a", "B4b"}});
+    std::size_t siguiente = 0;
+    const auto e = EntradasDeReactivos(lineas, D, 5, 3, &siguiente);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].Cabecera, 0u);
+    EXPECT_EQ(e[0].Pregunta.Inicio, 1u);
+    EXPECT_EQ(e[0].Pregunta.Fin, 2u);
+    EXPECT_EQ(e[0].CantOpciones, 5);
+    EXPECT_TRUE(e[0].Opciones[4].Cerrado);
+    EXPECT_EQ(e[1].Cabecera, 13u);
+    EXPECT_EQ(e[1].CantOpciones, 4);
+    EXPECT_FALSE(e[1].Opciones[3].Cerrado);
+    EXPECT_EQ(e[1].Opciones[3].Inicio, 22u);
+    EXPECT_EQ(e[1].Opciones[3].Fin, 23u);  // the cut block loses its last line
+    EXPECT_EQ(siguiente, lineas.size());
+
+    // Asked for one entry, the walk stops after it.
+    EXPECT_EQ(EntradasDeReactivos(lineas, D, 5, 1, &siguiente).size(), 1u);
+    EXPECT_EQ(siguiente, 13u);
+}
+
+TEST(EntradasDeReactivos, ReadingTextsAreNamedByTheirFirstExtension)
+{
+    EXPECT_TRUE(TReactivo::EsArchivoTexto("lectura.txx"));
+    EXPECT_TRUE(TReactivo::EsArchivoTexto("LECTURA.TXX"));
+    EXPECT_FALSE(TReactivo::EsArchivoTexto("lectura.txx.wav"));
+    EXPECT_FALSE(TReactivo::EsArchivoTexto("IM3_JPG"));
+}
+
+}

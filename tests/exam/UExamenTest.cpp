@@ -9,6 +9,7 @@
 
 #include "ExamenDePrueba.h"
 
+#include "controls/CargaJpeg.h"
 #include "controls/TBtnCool.h"
 #include "controls/TImagen.h"
 #include "controls/TLMDButton.h"
@@ -18,6 +19,7 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
+#include "support/Escucha.h"
 #include "support/WavPrueba.h"
 
 #include <QFile>
@@ -34,6 +36,8 @@
 #include <utility>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 const QColor Pizarra(0x51, 0x60, 0x73);
 const QColor Claro(0xEA, 0xEA, 0xEA);
@@ -728,7 +732,6 @@ TEST_F(Examen, ElCuartoSonidoConTresVisitasDeshabilitaElBoton)
     EXPECT_FALSE(audio.isEnabled());
     // Moving away and back leaves it disabled and opens no clip.
     Tecla(Qt::Key_Right);
-    reproductor.Close();
     Tecla(Qt::Key_Left);
     EXPECT_FALSE(audio.isEnabled());
     EXPECT_FALSE(reproductor.Abierto());
@@ -745,6 +748,178 @@ TEST_F(Examen, UnClipQueNoSeAbreLoDiceAlTocarlo)
     Letra('s');
     ASSERT_EQ(plataforma.mensajes.size(), 2u);
     EXPECT_EQ(plataforma.mensajes[1].Utf8(), "No se localiza archivo de audio ");
+    EXPECT_EQ(Malla().Visitas(1), 0);
+}
+
+TEST_F(Examen, UnaImagenNombradaConMayusculasSeMuestra)
+{
+    QImage esperada;
+    ASSERT_TRUE(CargaImagen(QStringLiteral("IM7_JPG"), esperada));
+    QFile recurso(QStringLiteral(":/JPEG/IM7_JPG"));
+    ASSERT_TRUE(recurso.open(QIODevice::ReadOnly));
+    EscribeBytes(sesion.CarpetaDatos + "Mapa.JPG", recurso.readAll().toStdString());
+    Item conImagen;
+    conImagen.medio = "Mapa.JPG";
+    Abre({conImagen});
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    ASSERT_FALSE(C<TImagen>("ImagenR").isHidden());
+    EXPECT_TRUE(C<TBtnCool>("BtnImg").isEnabled());
+    EXPECT_EQ(C<TImagen>("ImagenR").Picture(), esperada);
+}
+
+TEST_F(Examen, UnClipSeAbreAunqueSuNombreDifieraEnMayusculas)
+{
+    EscribeWav(sesion.CarpetaDatos + "Clip.WAV", 100);
+    Item conAudio;
+    conAudio.medio = "clip.wav";
+    Abre({conAudio});
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    auto& reproductor = Hijo<TMediaPlayer>(*examen, "Control");
+    EXPECT_EQ(reproductor.FileName, sesion.CarpetaDatos + "Clip.WAV");
+    EXPECT_TRUE(reproductor.Abierto());
+}
+
+// The exam window playing the demo installation's clip (three tones in
+// 1.5 s) while the private null sink is recorded: what the applicant hears.
+class ExamenEscuchado : public Examen {
+protected:
+    void SetUp() override
+    {
+        Examen::SetUp();
+        // Without the private sound server this fails here, loudly.
+        grabadora = std::make_unique<GrabadoraSonido>();
+        std::filesystem::copy_file(Demo + "sonido1.wav", sesion.CarpetaDatos + "sonido1.wav");
+        clip = RafagasDelClip(Demo + "sonido1.wav");
+        ASSERT_EQ(clip.size(), 3u);
+    }
+
+    // The clip item first, a plain one after it; the clip's question shown.
+    TFExamen& MuestraElClip()
+    {
+        Item conAudio;
+        conAudio.medio = "sonido1.wav";
+        TFExamen& e = Abre({conAudio, Item{}});
+        e.show();
+        Tecla(Qt::Key_Return);
+        boton = &C<TBtnCool>("BtnAudio");
+        EXPECT_TRUE(boton->isEnabled());
+        return e;
+    }
+
+    // Waits until the recording covers `t`: the sound server keeps the time.
+    void EsperaGrabado(RelojSonido::time_point t)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grabadora->Ultima() >= t; }, 20000))
+            << "the recording stalled: " << grabadora->Error();
+    }
+
+    // Presses "S" and answers what was heard until well after the clip's
+    // length.
+    std::vector<Rafaga> PresionaS()
+    {
+        const auto toque = RelojSonido::now();
+        Letra('s');
+        EsperaGrabado(toque + 1500ms + 400ms);
+        return grabadora->RafagasDesde(toque);
+    }
+
+    // As soon as the first tone has been heard to its end.
+    void EsperaElPrimerTono(RelojSonido::time_point desde)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto oidas = grabadora->RafagasDesde(desde);
+                return oidas.size() == 1 &&
+                       1000.0 * static_cast<double>(grabadora->Desde(desde).size()) / GrabadoraSonido::Frecuencia >
+                           oidas.front().fin + 60;
+            },
+            5000));
+    }
+
+    const std::string Demo = std::string(QUENTIL_DEMO_DIR) + "/Datos/";
+    std::unique_ptr<GrabadoraSonido> grabadora;
+    std::vector<Rafaga> clip;
+    TBtnCool* boton = nullptr;
+};
+
+TEST_F(ExamenEscuchado, CadaToqueContadoSeOyeEnteroYEnSeguidaYElCuartoNoSuena)
+{
+    MuestraElClip();
+    // The question stays on screen a while before the first press.
+    EsperaGrabado(RelojSonido::now() + 3s);
+    for (int toque = 1; toque <= 3; ++toque) {
+        SCOPED_TRACE("press " + std::to_string(toque));
+        EXPECT_TRUE(SeOyoEntero(PresionaS(), clip, 200));
+        EXPECT_EQ(Malla().Visitas(1), toque);
+        EXPECT_TRUE(boton->isEnabled());
+    }
+    const auto cuarto = PresionaS();
+    EXPECT_TRUE(cuarto.empty()) << Describe(cuarto);
+    EXPECT_FALSE(boton->isEnabled());
+    EXPECT_EQ(Malla().Visitas(1), 3);
+    EXPECT_TRUE(plataforma.Textos().empty());
+}
+
+TEST_F(ExamenEscuchado, UnToqueMientrasSuenaLoEmpiezaDeNuevoYCuenta)
+{
+    MuestraElClip();
+    const auto primero = RelojSonido::now();
+    Letra('s');
+    EsperaElPrimerTono(primero);
+    EXPECT_TRUE(SeOyoEntero(PresionaS(), clip, 200));
+    EXPECT_EQ(Malla().Visitas(1), 2);
+    // Of the first play only its first tone was heard.
+    EXPECT_EQ(grabadora->RafagasDesde(primero).size(), clip.size() + 1);
+}
+
+TEST_F(ExamenEscuchado, DejarLaPreguntaOTerminarElExamenCallaElClip)
+{
+    sesion.Ajustes.TIENE_LIMITE = true;
+    sesion.Ajustes.LIMITE = 1;
+    const std::vector<std::pair<const char*, std::function<void(TFExamen&)>>> salidas{
+        {"next question", [this](TFExamen&) { Tecla(Qt::Key_Right); }},
+        {"time limit",
+         [](TFExamen& e) {
+             for (int segundo = 0; segundo < 60; ++segundo)
+                 e.RelojTimer();
+         }},
+    };
+    for (const auto& [nombre, sal] : salidas) {
+        SCOPED_TRACE(nombre);
+        sesion.Minutos = 0;
+        TFExamen& e = MuestraElClip();
+        const auto toque = RelojSonido::now();
+        Letra('s');
+        EsperaElPrimerTono(toque);
+        const auto salida = RelojSonido::now();
+        sal(e);
+        EsperaGrabado(salida + 1500ms);
+        const auto despues = grabadora->RafagasDesde(salida);
+        // What the server already held may still sound, never a next tone.
+        EXPECT_TRUE(despues.empty() || (despues.size() == 1 && despues.front().fin < 100)) << Describe(despues);
+    }
+    EXPECT_FALSE(Reloj().isActive());
+}
+
+TEST_F(Examen, SinServidorDeSonidoElToqueDiceQueNoLoLocalizaYNoCuenta)
+{
+    EscribeWav(sesion.CarpetaDatos + "clip.wav", 100);
+    Item conAudio;
+    conAudio.medio = "clip.wav";
+    Abre({conAudio});
+    // The connection is made when the clip's question is shown.
+    const QByteArray antes = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QByteArray::fromStdString("unix:" + tmp / "no-hay-servidor"));
+    Tecla(Qt::Key_Return);
+    if (antes.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", antes);
+    ASSERT_TRUE(plataforma.Textos().empty());
+    Letra('s');
+    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se localiza archivo de audio "});
     EXPECT_EQ(Malla().Visitas(1), 0);
 }
 

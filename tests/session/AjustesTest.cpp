@@ -103,7 +103,7 @@ const std::vector<Ajuste> Ajustes{
     AJUSTE("RESULTADOS", "INCY", INCY, "0", "2"),
     AJUSTE("RESULTADOS", "L1", L[0], "", "  X"),
     AJUSTE("RESULTADOS", "L30", L[29], "", "fin"),
-    AJUSTE("RESULTADOS", "PESO_EXAMEN", PESO_EXAMEN, "50", "70"),
+    AJUSTE("RESULTADOS", "PESO_EXAMEN", PESO_EXAMEN, "50", "30.5"),
     AJUSTE("RESULTADOS", "PESO_PROMEDIO", PESO_PROMEDIO, "50", "30"),
 };
 
@@ -169,6 +169,13 @@ TEST(Ajustes, SinDatosVisiblesNoSeLeeNingunDato)
     const TAjustes a = Lee({"[AUTENTIFICA]", Sello, "[DATOS]", "VISIBLES=0", "DATO1=Ficha"});
     EXPECT_TRUE(a.Titulos.empty());
     EXPECT_TRUE(a.Enlaces.empty());
+}
+
+TEST(Ajustes, UnPesoQueNoEsNumeroConservaSuValorPorDefecto)
+{
+    const TAjustes a = Lee({"[AUTENTIFICA]", Sello, "[RESULTADOS]", "PESO_EXAMEN=60%", "PESO_PROMEDIO=7.25"});
+    EXPECT_EQ(a.PESO_EXAMEN, 50);
+    EXPECT_EQ(a.PESO_PROMEDIO, 7.25);
 }
 
 struct CasoReal {

@@ -57,7 +57,8 @@ TEST_F(Sesion, ResuelveLasCuatroCarpetasYCreaLaDeResultados)
     EXPECT_EQ(s.CarpetaRespaldo, programa + "Resultados/");
     EXPECT_EQ(s.CarpetaResultados, tmp / "comun/QUENTIL_DEMO/Resultados/");
     EXPECT_TRUE(std::filesystem::is_directory(s.CarpetaResultados));
-    // The backup folder is neither tested nor created.
+    // Resolving the folders leaves the backup folder alone; the start makes
+    // it when backups are on.
     EXPECT_FALSE(Existe(s.CarpetaRespaldo));
 }
 

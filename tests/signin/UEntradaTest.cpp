@@ -207,6 +207,18 @@ TEST_F(Entrada, CreadaResuelveLasCarpetasDeLaSesionYLeeSuConfiguracion)
     EXPECT_EQ(sesion.Ajustes.LIMITE, 90);
 }
 
+TEST_F(Entrada, ConRespaldosLaCarpetaDeRespaldoSeCreaAlArrancarYSinEllosNo)
+{
+    for (const bool respaldo : {false, true}) {
+        SCOPED_TRACE(respaldo ? "backups on" : "backups off");
+        std::filesystem::remove_all(programa + "Resultados/");
+        Configuracion({"[AUTENTIFICA]", SelloBueno, "[TRAYECTORIAS]", respaldo ? "RESPALDO=TRUE" : "RESPALDO=FALSE"});
+        Crea();
+        EXPECT_EQ(sesion.CarpetaRespaldo, programa + "Resultados/");
+        EXPECT_EQ(std::filesystem::is_directory(sesion.CarpetaRespaldo), respaldo);
+    }
+}
+
 TEST_F(Entrada, UnaConfiguracionConSoloElSelloDaLosTextosPorDefecto)
 {
     Configuracion({"[AUTENTIFICA]", SelloBueno});

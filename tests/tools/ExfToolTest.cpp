@@ -1,52 +1,13 @@
-// The tool library exports no include folder; reach its header from here.
-#include "tools/ExfTool.h"
+// quentil-exf's single-file commands and its command line.
+#include "ApoyoExf.h"
 
 #include "AjustesCompilados.h"
 #include "datafiles/EncryptIt.h"
 #include "datafiles/MyIniFile.h"
-#include "datafiles/Texto1252.h"
-
-#include "support/Temporal.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Resultado {
-    int estado;
-    std::string salida;
-    std::string errores;
-};
-
-Resultado Ejecuta(const std::vector<std::string>& args, const std::string& entrada = "")
-{
-    std::istringstream in(entrada);
-    std::ostringstream out, err;
-    int estado = EjecutaExf(args, in, out, err);
-    return {estado, out.str(), err.str()};
-}
-
-// Every file under a folder with its bytes, to show that nothing was written.
-std::map<std::string, std::string> Contenido(const std::string& carpeta)
-{
-    std::map<std::string, std::string> m;
-    if (!fs::exists(carpeta))
-        return m;
-    for (const auto& e : fs::recursive_directory_iterator(carpeta)) {
-        const std::string rel = fs::relative(e.path(), carpeta).string();
-        m[rel] = e.is_regular_file() ? LeeBytes(e.path().string()) : std::string("<folder>");
-    }
-    return m;
-}
-
-std::size_t Renglones(const std::string& texto) { return std::count(texto.begin(), texto.end(), '\n'); }
 
 const std::string Acentos = "á é í ó ú ñ ¿ ¡ €\nSegunda línea, Ñandú\n\núltima\n";
 const TLineas Acentos1252{"\xE1 \xE9 \xED \xF3 \xFA \xF1 \xBF \xA1 \x80", "Segunda l\xEDnea, \xD1" "and\xFA", "",
@@ -214,174 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalo{"BuildConUnaCarpeta", {"build", "DIR"}, 2, "build takes", true},
         CasoMalo{"BuildDesdeCarpetaQueFalta", {"build", "DIRnada", "DIRdest"}, 1, "does not exist", false},
         CasoMalo{"BuildSinConfiguracion", {"build", "DIRcarpeta", "DIRdest"}, 1, "veldrix1.exf is missing", false},
-        CasoMalo{"BuildEnSiMisma", {"build", "DIRcarpeta", "DIRcarpeta/"}, 1, "must not be the source", false}),
+        CasoMalo{"BuildEnSiMisma", {"build", "DIRcarpeta", "DIRcarpeta/"}, 1, "must not be the source", false},
+        CasoMalo{"BuildConOpcionDesconocida", {"build", "--fuerza", "DIRcarpeta", "DIRdest"}, 2, "unknown option --fuerza",
+                 true},
+        CasoMalo{"InitSinCarpeta", {"init"}, 2, "init takes one folder", true},
+        CasoMalo{"InitEnUnArchivo", {"init", "IN"}, 1, "is not a folder", false},
+        CasoMalo{"InitEnUnaCarpetaConArchivos", {"init", "DIR"}, 1, "is not empty", false}),
     [](const auto& info) { return std::string(info.param.nombre); });
-
-class Construccion : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        fs::create_directories(src_ / "Datos/Textos");
-        fs::create_directories(src_ / ".git");
-        Config("ENCRIPTA_FICHAS=FALSE");
-        EscribeBytes(src_ / "veldrix2.exf", "1234,JOSÉ PEÑA,07\n5678,ANA,03\n");
-        EscribeBytes(src_ / "Datos/veldrix5.exf", "1,perm1.exf,R1\n");
-        EscribeBytes(src_ / "Datos/Textos/Lectura1.TXX", "<p>¿Qué leyó?</p>\n");
-        // Copied as it is, even where it is not UTF-8.
-        EscribeBytes(src_ / "Datos/tutor.txt", "<p>Tutor \xE1</p>\r\n");
-        std::string binario;
-        for (int i = 0; i < 256; ++i)
-            binario.push_back(static_cast<char>(255 - i));
-        EscribeBytes(src_ / "Datos/foto1.jpg", binario);
-        EscribeBytes(src_ / "CMakeLists.txt", "add_custom_target(x)\n");
-        EscribeBytes(src_ / ".keep", "");
-        EscribeBytes(src_ / ".git/config", "[core]\n");
-        EscribeBytes(src_ / "Datos/.tutor.txt.swp", "x");
-    }
-
-    void Config(const std::string& encripta, const std::string& c3 = "C_3=4660")
-    {
-        EscribeBytes(src_ / "veldrix1.exf", "[PROTECCION]\n" + c3 + "\n[AUTENTIFICA]\nSELLO=" +
-                                                std::string(quentil::compilado::Sello) +
-                                                "\n[INTERFACE]\nLEYENDA=Examen de admisión\n[CONTROL]\n" +
-                                                encripta + "\n");
-    }
-
-    Resultado Construye() { return Ejecuta({"build", src_.Ruta(), dest_}); }
-
-    TLineas Descifra(const std::string& rel, unsigned llave)
-    {
-        TLineas lineas;
-        DecryptFromFile(dest_ + rel, llave, lineas);
-        return lineas;
-    }
-
-    CarpetaTemporal src_;
-    CarpetaTemporal base_;
-    std::string dest_ = base_ / "instalacion/quentil/";
-};
-
-TEST_F(Construccion, UnaInstalacionCompleta)
-{
-    fs::create_directories(dest_ + "Datos");
-    EscribeBytes(dest_ + "1234.dat", "hoja de examen");
-    EscribeBytes(dest_ + "Datos/veldrix5.exf", "viejo");
-
-    Resultado r = Construye();
-    ASSERT_EQ(r.estado, 0) << r.errores;
-    EXPECT_EQ(r.errores, "");
-
-    TMyIniFile ini(dest_ + "veldrix1.exf", quentil::compilado::LlaveConfiguracion);
-    EXPECT_EQ(ini.ReadString("AUTENTIFICA", "SELLO", "A"), quentil::compilado::Sello);
-    EXPECT_EQ(ini.ReadString("INTERFACE", "LEYENDA", ""), "Examen de admisi\xF3n");
-    EXPECT_EQ(Descifra("Datos/veldrix5.exf", 4660), TLineas{"1,perm1.exf,R1"});
-    EXPECT_EQ(Descifra("Datos/Textos/Lectura1.TXX", 4660), TLineas{"<p>\xBFQu\xE9 ley\xF3?</p>"});
-    EXPECT_EQ(LeeBytes(dest_ + "Datos/tutor.txt"), LeeBytes(src_ / "Datos/tutor.txt"));
-    EXPECT_EQ(LeeBytes(dest_ + "Datos/foto1.jpg"), LeeBytes(src_ / "Datos/foto1.jpg"));
-    EXPECT_EQ(LeeBytes(dest_ + "veldrix2.exf"), "1234,JOS\xC9 PE\xD1" "A,07\r\n5678,ANA,03\r\n");
-    EXPECT_EQ(LeeBytes(dest_ + "1234.dat"), "hoja de examen");
-
-    std::vector<std::string> nombres;
-    for (const auto& [rel, bytes] : Contenido(dest_))
-        nombres.push_back(rel);
-    EXPECT_EQ(nombres, (std::vector<std::string>{"1234.dat", "Datos", "Datos/Textos", "Datos/Textos/Lectura1.TXX",
-                                                 "Datos/foto1.jpg", "Datos/tutor.txt", "Datos/veldrix5.exf",
-                                                 "veldrix1.exf", "veldrix2.exf"}));
-}
-
-struct CasoFichas {
-    const char* nombre;
-    const char* linea;
-    bool cifradas;
-    bool aviso;
-};
-
-void PrintTo(const CasoFichas& c, std::ostream* os) { *os << c.nombre; }
-
-class ArchivoDeFichas : public Construccion, public testing::WithParamInterface<CasoFichas> {};
-
-// The program takes the applicant file as enciphered exactly when the setting
-// reads as true, so the tool decides the same way.
-TEST_P(ArchivoDeFichas, PlanoSoloCuandoElProgramaLoLeePlano)
-{
-    Config(GetParam().linea);
-    Resultado r = Construye();
-    ASSERT_EQ(r.estado, 0) << r.errores;
-    EXPECT_EQ(r.errores.find("warning") != std::string::npos, GetParam().aviso) << r.errores;
-    const std::string plano = "1234,JOS\xC9 PE\xD1" "A,07\r\n5678,ANA,03\r\n";
-    if (GetParam().cifradas)
-        EXPECT_EQ(Descifra("veldrix2.exf", 4660), (TLineas{"1234,JOS\xC9 PE\xD1" "A,07", "5678,ANA,03"}));
-    else
-        EXPECT_EQ(LeeBytes(dest_ + "veldrix2.exf"), plano);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Fichas, ArchivoDeFichas,
-    testing::Values(CasoFichas{"Falso", "ENCRIPTA_FICHAS=FALSE", false, false},
-                    CasoFichas{"Ausente", "LIMITE=90", true, false},
-                    CasoFichas{"Vacio", "ENCRIPTA_FICHAS=", true, false},
-                    CasoFichas{"Verdadero", "ENCRIPTA_FICHAS=TRUE", true, false},
-                    CasoFichas{"FalseEnMinusculas", "ENCRIPTA_FICHAS=false", false, true},
-                    CasoFichas{"NombreEnMinusculas", "encripta_fichas=FALSE", true, false}),
-    [](const auto& info) { return std::string(info.param.nombre); });
-
-TEST_F(Construccion, LaLlaveDeDatosSonLos16BitsBajosDeC3)
-{
-    Config("ENCRIPTA_FICHAS=TRUE", "C_3=70000");
-    ASSERT_EQ(Construye().estado, 0);
-    EXPECT_EQ(Descifra("Datos/veldrix5.exf", 70000 - 65536), TLineas{"1,perm1.exf,R1"});
-}
-
-TEST_F(Construccion, SinC3LaLlaveEsCero)
-{
-    Config("ENCRIPTA_FICHAS=TRUE", "OTRA=1");
-    ASSERT_EQ(Construye().estado, 0);
-    EXPECT_EQ(Descifra("Datos/veldrix5.exf", 0), TLineas{"1,perm1.exf,R1"});
-}
-
-TEST_F(Construccion, UnSelloAjenoSeAdvierte)
-{
-    EscribeBytes(src_ / "veldrix1.exf", "[AUTENTIFICA]\nSELLO=ZZZZ\n");
-    Resultado r = Construye();
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_NE(r.errores.find("SELLO"), std::string::npos) << r.errores;
-}
-
-TEST_F(Construccion, UnCaracterMaloNoEscribeNada)
-{
-    EscribeBytes(src_ / "Datos/Textos/Lectura2.txx", "bien\nmal \xE2\x82\xAD\n");
-    fs::create_directories(dest_);
-    EscribeBytes(dest_ + "veldrix1.exf", "anterior");
-
-    Resultado r = Construye();
-    EXPECT_EQ(r.estado, 1);
-    EXPECT_EQ(Renglones(r.errores), 1u) << r.errores;
-    EXPECT_NE(r.errores.find("Lectura2.txx: line 2"), std::string::npos) << r.errores;
-    EXPECT_EQ(Contenido(dest_), (std::map<std::string, std::string>{{"veldrix1.exf", "anterior"}}));
-}
-
-TEST_F(Construccion, UnDestinoDentroDeLasFuentesNoSeVuelveALeer)
-{
-    const std::string dentro = src_ / "salida";
-    ASSERT_EQ(Ejecuta({"build", src_.Ruta(), dentro}).estado, 0);
-    Resultado r = Ejecuta({"build", src_.Ruta(), dentro});
-    ASSERT_EQ(r.estado, 0) << r.errores;
-    EXPECT_FALSE(Existe(dentro + "/salida"));
-    TLineas lineas;
-    DecryptFromFile(dentro + "/Datos/veldrix5.exf", 4660, lineas);
-    EXPECT_EQ(lineas, TLineas{"1,perm1.exf,R1"});
-}
-
-
-TEST_F(Construccion, UnDestinoQueEsArchivoEsUnError)
-{
-    const std::string archivo = base_ / "ocupado";
-    EscribeBytes(archivo, "no soy carpeta");
-    Resultado r = Ejecuta({"build", src_.Ruta(), archivo});
-    EXPECT_EQ(r.estado, 1);
-    EXPECT_EQ(Renglones(r.errores), 1u) << r.errores;
-    EXPECT_NE(r.errores.find("cannot create the folder"), std::string::npos) << r.errores;
-    EXPECT_EQ(LeeBytes(archivo), "no soy carpeta");
-}
 
 }
