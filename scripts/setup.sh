@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon
+  libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon libzip-dev
   pulseaudio gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-liberation fonts-dejavu-core
   xvfb x11-utils
