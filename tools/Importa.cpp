@@ -250,9 +250,13 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
     if (!fs::is_directory(src + "Datos", ec))
         FallaValor(src + "Datos/ is missing: importa adds an exam to a source folder as init makes it");
     const std::string configuracion = LeeArchivo(src + "veldrix1.exf");
-    if (TieneControles(configuracion))
-        FallaValor(src + "veldrix1.exf is enciphered: importa adds to a source folder (plain text, as init makes "
-                         "it), which build then turns into the installation");
+    TLineas lineasConfiguracion;
+    SplitLines(configuracion, lineasConfiguracion);
+    const bool conSeccion = std::any_of(lineasConfiguracion.begin(), lineasConfiguracion.end(),
+                                        [](const std::string& l) { return !l.empty() && l.front() == '['; });
+    if (TieneControles(configuracion) || !conSeccion)
+        FallaValor(src + "veldrix1.exf is not a plain-text configuration (an installation's is enciphered): importa "
+                         "adds to a source folder as init makes it, which build then turns into the installation");
 
     // The installation's option places decide which questions fit.
     std::vector<TMalo> malos;
@@ -284,6 +288,10 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
         }
     }
 
+    for (std::size_t i = 1; i < nombres.size(); ++i) {
+        if (!fs::is_regular_file(nombres[i], ec))
+            FallaValor(nombres[i] + " is not a file that can be read");
+    }
     // Every file is read before anything is decided.
     std::vector<Entrada> entradas;
     entradas.reserve(nombres.size() - 1);
