@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon
+  libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon libzip-dev
   libpulse-dev pulseaudio
   fonts-liberation fonts-dejavu-core
   xvfb x11-utils

@@ -25,6 +25,7 @@ constexpr const char* Uso =
     "usage: quentil-exf init DIR\n"
     "       quentil-exf check DIR\n"
     "       quentil-exf build [--force] SRC DEST\n"
+    "       quentil-exf importa SRC FILE... [--examen N] [--seccion NAME]\n"
     "       quentil-exf encrypt (--key N | --config) IN OUT\n"
     "       quentil-exf decrypt (--key N | --config) IN OUT\n"
     "\n"
@@ -63,6 +64,20 @@ constexpr const char* Uso =
     "         Files in DEST that have no source are left alone, so exam sheets\n"
     "         kept there survive a rebuild. Nothing is written unless every\n"
     "         source could be read and converted.\n"
+    "\n"
+    "importa  adds one new exam to the source folder SRC from item banks of\n"
+    "         other systems: each FILE is Moodle XML (a <quiz>), GIFT text, a\n"
+    "         QTI 2.1/2.2 assessmentItem or a QTI content package (.zip with\n"
+    "         imsmanifest.xml). Single-answer multiple-choice questions whose\n"
+    "         choices fill the installation's option places become items (the\n"
+    "         correct choice first, \"No lo sé.\" last); every other question\n"
+    "         is named, FILE:WHERE: skipped: reason. Each category becomes a\n"
+    "         section (uncategorised questions go to --seccion NAME or to a\n"
+    "         section named after their file); the exam is line N of\n"
+    "         Datos/veldrix5.exf (--examen N, or the next free number). SRC is\n"
+    "         changed all or nothing. Exit status 0 when at least one item was\n"
+    "         imported, 1 when none (or a file is malformed), 2 when it cannot\n"
+    "         run.\n"
     "\n"
     "encrypt  UTF-8 plain text -> Windows-1252 enciphered line file\n"
     "decrypt  enciphered line file -> UTF-8 plain text, LF after every line\n"
@@ -227,6 +242,8 @@ int EjecutaExf(const std::vector<std::string>& argumentos, std::istream& entrada
             return OrdenComprueba(argumentos, salida, errores);
         if (orden == "init")
             return OrdenInicia(argumentos, salida);
+        if (orden == "importa")
+            return OrdenImporta(argumentos, salida, errores);
         FallaUso("unknown command " + orden);
     } catch (const Fallo& f) {
         errores << "quentil-exf: " << f.texto << "\n";

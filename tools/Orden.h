@@ -37,3 +37,4 @@ void EscribeArchivo(const std::string& nombre, std::string_view bytes);
 int OrdenComprueba(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);
 int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);
 int OrdenInicia(const std::vector<std::string>& args, std::ostream& salida);
+int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);
