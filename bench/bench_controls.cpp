@@ -4,8 +4,8 @@
 // current cell). What the grid adds over the copies is choosing each frame
 // and writing each number; a grid of blocked cells (no numbers) shows the
 // frames' share alone. The ratios are printed after the table.
+#include "controls/CargaJpeg.h"
 #include "controls/TNmalla.h"
-#include "controls/TirasPrueba.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -33,7 +33,7 @@ std::unique_ptr<TNmalla> Malla()
     QFont letra(QStringLiteral("DejaVu Sans"));
     letra.setPixelSize(11);
     malla->setFont(letra);
-    malla->SetBotones(TiraMallaPrueba());
+    malla->SetBotones(Arte(arte::TiraMalla));
     malla->SetNoBotones(Celdas);
     malla->SetColumnas(Columnas);
     malla->Redibuja();
@@ -49,7 +49,7 @@ std::unique_ptr<TNmalla> Malla()
 // The frames of the strip, cut and kept as the grid keeps them.
 std::array<QImage, 5> Cuadros()
 {
-    const QImage tira = TiraMallaPrueba();
+    const QImage tira = Arte(arte::TiraMalla);
     std::array<QImage, 5> cuadros;
     for (int k = 0; k < 5; ++k)
         cuadros[k] = tira.copy(k * 25, 0, 25, 20).convertToFormat(QImage::Format_ARGB32_Premultiplied);

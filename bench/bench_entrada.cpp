@@ -16,6 +16,7 @@
 #include "controls/ThtmlLite.h"
 #include "datafiles/EncryptIt.h"
 #include "platform/Plataforma.h"
+#include "session/Sesion.h"
 #include "signin/UEntrada.h"
 
 #include "Razones.h"
@@ -99,16 +100,21 @@ const std::string& Instalacion(int registros)
     return carpeta;
 }
 
-std::unique_ptr<TFEntrada> AbreVentana(int registros)
+// The sign-in window on its own session, as the program's entry makes it.
+struct Ventana {
+    TSesion sesion;
+    TFEntrada entrada{sesion};
+};
+
+std::unique_ptr<Ventana> AbreVentana(int registros)
 {
     Servicios().programa = Instalacion(registros);
     Servicios().comun = Servicios().programa + "comun";
-    auto ventana = std::make_unique<TFEntrada>();
-    ventana->show();
-    if (!QTest::qWaitForWindowExposed(ventana.get()))
+    auto ventana = std::make_unique<Ventana>();
+    ventana->entrada.show();
+    if (!QTest::qWaitForWindowExposed(&ventana->entrada) ||
+        !QTest::qWaitFor([&] { return ventana->entrada.Activada(); }))
         std::abort();
-    // The first activation has run once the search button shows.
-    QTest::qWait(0);
     return ventana;
 }
 
@@ -145,7 +151,7 @@ void PrimeraBusqueda(benchmark::State& estado)
     for (auto _ : estado) {
         estado.PauseTiming();
         auto ventana = AbreVentana(registros);
-        if (!BuscaEnPantalla(*ventana, Numero(registros), &estado))
+        if (!BuscaEnPantalla(ventana->entrada, Numero(registros), &estado))
             estado.SkipWithError(("the record did not show: " + Servicios().ultimoMensaje).c_str());
         ventana.reset();
         estado.ResumeTiming();
@@ -157,14 +163,14 @@ void SegundaBusqueda(benchmark::State& estado)
 {
     const int registros = static_cast<int>(estado.range(0));
     auto ventana = AbreVentana(registros);
-    BuscaEnPantalla(*ventana, Numero(registros / 2), nullptr);
+    BuscaEnPantalla(ventana->entrada, Numero(registros / 2), nullptr);
     constexpr int Veces = 40;
     int i = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
         // Numbers from the start of the file to its end, each once.
         const int numero = 1 + static_cast<int>(static_cast<long long>(registros - 1) * i++ / (Veces - 1));
-        if (!BuscaEnPantalla(*ventana, Numero(numero), &estado))
+        if (!BuscaEnPantalla(ventana->entrada, Numero(numero), &estado))
             estado.SkipWithError(("the record did not show: " + Servicios().ultimoMensaje).c_str());
         estado.ResumeTiming();
     }

@@ -5,6 +5,7 @@
 // left open and crossed everywhere, the pass's worst kind of input; and
 // QTextDocument::setHtml of the normalised report, which every load pays
 // anyway. The ratios are printed after the table.
+#include "controls/NormalizadorHtml.h"
 #include "controls/ThtmlLite.h"
 
 #include <QApplication>

@@ -4,9 +4,12 @@
 #include "controls/ThtmlLite.h"
 #include "controls/TNmalla.h"
 #include "datafiles/EncryptIt.h"
+#include "exam/InicioExamen.h"
+#include "exam/Permuta.h"
+#include "exam/Reactivo.h"
 #include "exam/UExamen.h"
 #include "platform/PlataformaQt.h"
-#include "signin/Sesion.h"
+#include "session/Sesion.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -44,27 +47,40 @@ struct Examen {
         }
         EncryptToFile(carpeta + "items.exf", Llave, item);
         sesion.CarpetaDatos = carpeta;
-        ventana = std::make_unique<TFExamen>(&sesion, nullptr);
-        ventana->PonLlaveDatos(Llave);
-        ventana->Permuta1.SetReactivos(1);
-        ventana->Permuta1.SetPermutaOpciones(true);
-        ventana->Permuta1.GeneraPermuta();
-        ventana->Reactivo1.SetCantOpciones(5);
-        ventana->Reactivo1.Prepara(1);
-        ventana->Reactivo1.SetPathDeDatos(carpeta);
-        ventana->Reactivo1.Carga("items.exf", {"1"}, "1", 1, 1, 1);
-        ventana->AjustaMalla(1);
-        ventana->Nmalla1->Redibuja();
+        ventana = std::make_unique<TFExamen>(sesion);
+        TExamenListo examen;
+        examen.Hoja = std::make_shared<TPermuta>();
+        examen.Hoja->SetLlave(Llave);
+        examen.Hoja->SetReactivos(1);
+        examen.Hoja->SetPermutaOpciones(true);
+        examen.Hoja->GeneraPermuta();
+        examen.Banco = std::make_shared<TReactivo>();
+        examen.Banco->SetLlave(Llave);
+        examen.Banco->SetDelimitador("#####");
+        examen.Banco->SetCantOpciones(5);
+        examen.Banco->Prepara(1);
+        examen.Banco->SetPathDeDatos(carpeta);
+        examen.Banco->Carga("items.exf", {"1"}, "1", 1, 1, 1);
+        // Taking the exam over puts the window on the screen; a view that has
+        // been on the screen lays its text out at every load, so the bare
+        // views below are put on the screen too.
+        ventana->IniciaExamen(examen);
+        malla = ventana->findChild<TNmalla*>(QStringLiteral("Nmalla1"));
     }
     std::string carpeta;
     TSesion sesion;
     std::unique_ptr<TFExamen> ventana;
+    TNmalla* malla = nullptr;
 };
+
+// Made on first use, and gone before the application object is.
+std::unique_ptr<Examen> unico;
 
 Examen& Unico()
 {
-    static Examen e;
-    return e;
+    if (!unico)
+        unico = std::make_unique<Examen>();
+    return *unico;
 }
 
 void SeisVistas(benchmark::State& estado)
@@ -73,6 +89,7 @@ void SeisVistas(benchmark::State& estado)
     for (auto& v : vistas) {
         v = std::make_unique<ThtmlLite>();
         v->resize(274, 70);
+        v->show();
     }
     for (auto _ : estado) {
         vistas[0]->LoadFromLines({Pregunta});
@@ -85,9 +102,10 @@ BENCHMARK(SeisVistas)->Unit(benchmark::kMicrosecond);
 void MuestraPregunta(benchmark::State& estado)
 {
     Examen& e = Unico();
+    // The grid's selection runs the question view (Nmalla1SelCelda).
     for (auto _ : estado)
-        e.ventana->Nmalla1SelCelda(e.ventana->Nmalla1, 1, 0);
-    e.ventana->Reloj->stop();
+        emit e.malla->OnSelCelda(e.malla, 1, 0);
+    e.ventana->findChild<QTimer*>(QStringLiteral("Reloj"))->stop();
 }
 BENCHMARK(MuestraPregunta)->Unit(benchmark::kMicrosecond);
 
@@ -98,8 +116,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacion app(argc, argv);
-    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+    const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         ImprimeRazon("Nmalla1SelCelda / six bare views", rep.Tiempo("MuestraPregunta"), rep.Tiempo("SeisVistas"), "us",
                      1.3);
     });
+    unico.reset();
+    return r;
 }

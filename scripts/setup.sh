@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev
+  qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon
-  pulseaudio gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon libzip-dev
+  libpulse-dev pulseaudio
   fonts-liberation fonts-dejavu-core
   xvfb x11-utils
 )

@@ -1,14 +1,16 @@
 // The installation tool's commands, callable in-process (tests) or from main.
 //
+//   quentil-exf init DIR
+//   quentil-exf check DIR
+//   quentil-exf build [--force] SRC DEST
 //   quentil-exf encrypt (--key N | --config) IN OUT
 //   quentil-exf decrypt (--key N | --config) IN OUT
-//   quentil-exf build SRC DEST
 //
 // Plain text on our side is UTF-8; the data files hold Windows-1252. Every
 // output file is written through WriteFileAtomically, so a failed run never
 // leaves a torn or emptied file behind. Returns the process exit status:
-// 0 done, 1 the work failed (one line on `errores`), 2 the command line is
-// wrong (usage on `errores`).
+// 0 done, 1 the work failed (one line on `errores`) or check found errors,
+// 2 the command line is wrong or names no folder (usage on `errores`).
 #pragma once
 
 #include <iosfwd>

@@ -1,7 +1,5 @@
 #include "controls/TCoolForm.h"
 
-#include "controls/RegionEntrada.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -211,12 +209,4 @@ void TCoolForm::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     arrastrando_ = false;
-}
-
-QByteArray Mask2Entrada()
-{
-    QRegion region;
-    for (const region_entrada::Banda& b : region_entrada::Bandas())
-        region += QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-    return TCoolForm::DatosRegion(region);
 }

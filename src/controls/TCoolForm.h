@@ -64,8 +64,3 @@ private:
     bool arrastrando_ = false;
     QPoint agarre_;  // the pointer's place relative to the window's corner
 };
-
-// The outline of the sign-in window as region data for TCoolForm::SetMask2:
-// 44 bands inside the rectangle 7, 5 to 634, 473, the shape the sign-in
-// skin is painted in (magenta outside).
-QByteArray Mask2Entrada();

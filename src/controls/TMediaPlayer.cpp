@@ -1,87 +1,340 @@
 #include "controls/TMediaPlayer.h"
 
-#include "platform/PlataformaQt.h"
+#include "controls/LectorWav.h"
+#include "datafiles/EncryptIt.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QCoreApplication>
 
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
 #include <stdexcept>
+
+namespace {
+
+pa_sample_spec Formato(const ClipWav& clip)
+{
+    pa_sample_spec f{};
+    switch (clip.formato) {
+    case ClipWav::Formato::U8:
+        f.format = PA_SAMPLE_U8;
+        break;
+    case ClipWav::Formato::S16LE:
+        f.format = PA_SAMPLE_S16LE;
+        break;
+    case ClipWav::Formato::S24LE:
+        f.format = PA_SAMPLE_S24LE;
+        break;
+    case ClipWav::Formato::S32LE:
+        f.format = PA_SAMPLE_S32LE;
+        break;
+    case ClipWav::Formato::F32LE:
+        f.format = PA_SAMPLE_FLOAT32LE;
+        break;
+    }
+    f.rate = clip.frecuencia;
+    f.channels = static_cast<std::uint8_t>(std::min(clip.canales, 255u));
+    return f;
+}
+
+// The latency asked of the server: playback starts once this much of the
+// clip has arrived, which the first write always gives it.
+constexpr pa_usec_t Adelanto = 50 * PA_USEC_PER_MSEC;
+
+}
+
+// The connection to the sound server and the stream of the play going on.
+// The server's callbacks run on the loop's thread holding its lock; the
+// window's thread takes the same lock for the few calls it makes (none of
+// which waits for an answer from the server) and learns of ends and
+// failures through queued calls.
+struct TMediaPlayer::Sonido {
+    explicit Sonido(TMediaPlayer* d) : dueno(d) {}
+
+    struct Candado {
+        explicit Candado(pa_threaded_mainloop* b) : bucle(b) { pa_threaded_mainloop_lock(bucle); }
+        ~Candado() { pa_threaded_mainloop_unlock(bucle); }
+        pa_threaded_mainloop* bucle;
+    };
+
+    TMediaPlayer* const dueno;
+    pa_threaded_mainloop* bucle = nullptr;
+    pa_context* contexto = nullptr;
+    // Under the loop's lock:
+    bool fallida = false;  // the connection failed or was lost
+    std::string causa;
+    std::shared_ptr<const ClipWav> clip;
+    pa_stream* flujo = nullptr;
+    pa_operation* drenado = nullptr;
+    std::size_t enviado = 0;
+    unsigned generacion = 0;
+    bool pendiente = false;  // a play waits for the connection
+
+    void Avisa(bool bien, const std::string& texto)
+    {
+        QMetaObject::invokeMethod(
+            dueno,
+            [d = dueno, g = generacion, bien, c = QString::fromStdString(texto)] { d->Termino(g, bien, c); },
+            Qt::QueuedConnection);
+    }
+
+    std::string Error() const { return pa_strerror(pa_context_errno(contexto)); }
+
+    void QuitaFlujo()
+    {
+        if (drenado) {
+            pa_operation_cancel(drenado);
+            pa_operation_unref(drenado);
+            drenado = nullptr;
+        }
+        if (flujo) {
+            pa_stream_set_state_callback(flujo, nullptr, nullptr);
+            pa_stream_set_write_callback(flujo, nullptr, nullptr);
+            pa_stream_disconnect(flujo);
+            pa_stream_unref(flujo);
+            flujo = nullptr;
+        }
+    }
+
+    // Starts the stream of the clip; the server asks for the samples as it
+    // needs them. Answers what went wrong, empty when it started.
+    std::string IniciaFlujo()
+    {
+        const pa_sample_spec formato = Formato(*clip);
+        pa_channel_map mapa;
+        pa_channel_map_init_extend(&mapa, formato.channels, PA_CHANNEL_MAP_WAVEEX);
+        enviado = 0;
+        flujo = pa_stream_new(contexto, "clip", &formato, &mapa);
+        if (!flujo)
+            return Error();
+        pa_stream_set_state_callback(flujo, &EstadoFlujo, this);
+        pa_stream_set_write_callback(flujo, &Escribe, this);
+        pa_buffer_attr atributos;
+        atributos.maxlength = static_cast<std::uint32_t>(-1);
+        atributos.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(Adelanto, &formato));
+        atributos.prebuf = static_cast<std::uint32_t>(-1);
+        atributos.minreq = static_cast<std::uint32_t>(-1);
+        atributos.fragsize = static_cast<std::uint32_t>(-1);
+        if (pa_stream_connect_playback(flujo, nullptr, &atributos, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+            const std::string error = Error();
+            QuitaFlujo();
+            return error;
+        }
+        return {};
+    }
+
+    static void EstadoContexto(pa_context* c, void* yo)
+    {
+        auto* s = static_cast<Sonido*>(yo);
+        const pa_context_state_t estado = pa_context_get_state(c);
+        if (estado == PA_CONTEXT_READY && s->pendiente) {
+            s->pendiente = false;
+            const std::string error = s->IniciaFlujo();
+            if (!error.empty())
+                s->Avisa(false, error);
+        } else if (!PA_CONTEXT_IS_GOOD(estado)) {
+            s->fallida = true;
+            s->causa = s->Error();
+            if (s->pendiente || s->flujo) {
+                s->pendiente = false;
+                s->QuitaFlujo();
+                s->Avisa(false, s->causa);
+            }
+        }
+    }
+
+    static void EstadoFlujo(pa_stream* f, void* yo)
+    {
+        auto* s = static_cast<Sonido*>(yo);
+        if (f != s->flujo || pa_stream_get_state(f) != PA_STREAM_FAILED)
+            return;
+        const std::string error = s->Error();
+        s->QuitaFlujo();
+        s->Avisa(false, error);
+    }
+
+    static void Escribe(pa_stream* f, std::size_t pedidos, void* yo)
+    {
+        auto* s = static_cast<Sonido*>(yo);
+        if (f != s->flujo)
+            return;
+        const std::size_t cuadro = s->clip->BytesPorCuadro();
+        const std::size_t quedan = s->clip->muestras.size() - s->enviado;
+        // The first write hands the server as much of the clip as it can
+        // hold, so that a thread of ours that is slow to wake on a busy
+        // machine cannot leave a gap in the sound; a long clip's rest goes
+        // as the server asks for it.
+        if (s->enviado == 0)
+            if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(f))
+                pedidos = std::max<std::size_t>(pedidos, a->maxlength);
+        std::size_t n = std::min(pedidos - pedidos % cuadro, quedan);
+        if (n == 0 && quedan > 0)
+            n = cuadro;
+        if (n > 0) {
+            if (pa_stream_write(f, s->clip->muestras.data() + s->enviado, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                const std::string error = s->Error();
+                s->QuitaFlujo();
+                s->Avisa(false, error);
+                return;
+            }
+            s->enviado += n;
+        }
+        // The drain also starts a clip shorter than what the server waits
+        // for before it plays, and ends when its last sample was heard.
+        if (s->enviado == s->clip->muestras.size() && !s->drenado)
+            s->drenado = pa_stream_drain(f, &Drenado, s);
+    }
+
+    static void Drenado(pa_stream* f, int bien, void* yo)
+    {
+        auto* s = static_cast<Sonido*>(yo);
+        if (f != s->flujo)
+            return;
+        pa_operation_unref(s->drenado);
+        s->drenado = nullptr;
+        const std::string error = bien ? std::string() : s->Error();
+        s->QuitaFlujo();
+        s->Avisa(bien != 0, error);
+    }
+};
 
 TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent) {}
 
-void TMediaPlayer::Prepara()
-{
-    if (reproductor_)
-        return;
-    reproductor_ = new QMediaPlayer(this);
-    salida_ = new QAudioOutput(this);
-    reproductor_->setAudioOutput(salida_);
-    connect(reproductor_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia) {
-            alFinal_ = !AutoRewind;
-            if (Notify) {
-                Notify = false;
-                emit OnNotify(this);
-            }
-        }
-    });
-    connect(reproductor_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& texto) { error_ = texto; });
-}
-
 TMediaPlayer::~TMediaPlayer()
 {
-    if (reproductor_)
-        reproductor_->stop();
+    if (!sonido_)
+        return;
+    // Nothing here waits for the server: the stream and the connection are
+    // dropped, and the loop's thread ends at once.
+    {
+        Sonido::Candado c(sonido_->bucle);
+        sonido_->QuitaFlujo();
+        if (sonido_->contexto) {
+            pa_context_set_state_callback(sonido_->contexto, nullptr, nullptr);
+            pa_context_disconnect(sonido_->contexto);
+        }
+    }
+    pa_threaded_mainloop_stop(sonido_->bucle);
+    if (sonido_->contexto)
+        pa_context_unref(sonido_->contexto);
+    pa_threaded_mainloop_free(sonido_->bucle);
+}
+
+void TMediaPlayer::Conecta()
+{
+    if (!sonido_) {
+        auto s = std::make_unique<Sonido>(this);
+        s->bucle = pa_threaded_mainloop_new();
+        if (!s->bucle || pa_threaded_mainloop_start(s->bucle) < 0) {
+            if (s->bucle)
+                pa_threaded_mainloop_free(s->bucle);
+            throw std::runtime_error("No se puede preparar el sonido");
+        }
+        sonido_ = std::move(s);
+    }
+    Sonido& s = *sonido_;
+    Sonido::Candado c(s.bucle);
+    if (s.contexto && !s.fallida)
+        return;
+    // First use, or the server went away: a new connection, made in the
+    // background.
+    if (s.contexto) {
+        pa_context_set_state_callback(s.contexto, nullptr, nullptr);
+        pa_context_disconnect(s.contexto);
+        pa_context_unref(s.contexto);
+    }
+    QByteArray nombre = QCoreApplication::applicationName().toUtf8();
+    if (nombre.isEmpty())
+        nombre = "QUENTIL";
+    s.contexto = pa_context_new(pa_threaded_mainloop_get_api(s.bucle), nombre.constData());
+    s.fallida = false;
+    s.causa.clear();
+    if (!s.contexto)
+        throw std::runtime_error("No se puede preparar el sonido");
+    pa_context_set_state_callback(s.contexto, &Sonido::EstadoContexto, &s);
+    if (pa_context_connect(s.contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        s.fallida = true;
+        s.causa = s.Error();
+    }
 }
 
 void TMediaPlayer::Open()
 {
     Close();
-    const QString ruta = RutaAQString(FileName);
-    const QFileInfo info(ruta);
-    if (!info.isFile() || !info.isReadable())
-        throw std::runtime_error("No se puede abrir el archivo de audio " + FileName);
-    error_.clear();
-    alFinal_ = false;
-    Prepara();
-    reproductor_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    auto clip = std::make_shared<const ClipWav>(LeeWav(FileName));
+    const pa_sample_spec formato = Formato(*clip);
+    if (!pa_sample_spec_valid(&formato))
+        throw EArchivo(FileName, "formato de audio no admitido");
+    Conecta();
+    {
+        Sonido::Candado c(sonido_->bucle);
+        sonido_->clip = clip;
+    }
+    milisegundos_ = clip->Milisegundos();
     abierto_ = true;
 }
 
 void TMediaPlayer::Close()
 {
-    if (reproductor_) {
-        reproductor_->stop();
-        reproductor_->setSource(QUrl());
+    Stop();
+    if (sonido_) {
+        Sonido::Candado c(sonido_->bucle);
+        sonido_->clip.reset();
     }
     abierto_ = false;
     alFinal_ = false;
+    milisegundos_ = 0;
 }
 
 void TMediaPlayer::Play()
 {
     if (!abierto_)
         throw std::runtime_error("No hay un archivo de audio abierto");
-    if (!error_.isEmpty() || reproductor_->mediaStatus() == QMediaPlayer::InvalidMedia)
-        throw std::runtime_error(error_.isEmpty() ? std::string("Archivo de audio no reconocido") : error_.toStdString());
-    // Without rewind a clip at its end has nothing left to play.
-    if (alFinal_)
-        return;
-    reproductor_->play();
+    Sonido& s = *sonido_;
+    std::string error;
+    {
+        Sonido::Candado c(s.bucle);
+        s.QuitaFlujo();
+        s.pendiente = false;
+        s.generacion = ++generacion_;
+        if (s.fallida)
+            error = s.causa.empty() ? std::string("sin servidor de sonido") : s.causa;
+        else if (pa_context_get_state(s.contexto) == PA_CONTEXT_READY)
+            error = s.IniciaFlujo();
+        else
+            s.pendiente = true;
+    }
+    tocando_ = false;
+    if (!error.empty())
+        throw std::runtime_error("No se puede tocar el audio: " + error);
+    tocando_ = true;
+    alFinal_ = false;
 }
 
 void TMediaPlayer::Stop()
 {
-    if (reproductor_)
-        reproductor_->pause();
+    ++generacion_;
+    tocando_ = false;
+    if (!sonido_)
+        return;
+    Sonido::Candado c(sonido_->bucle);
+    sonido_->QuitaFlujo();
+    sonido_->pendiente = false;
+    sonido_->generacion = generacion_;
 }
 
-bool TMediaPlayer::Tocando() const
+void TMediaPlayer::Termino(unsigned generacion, bool bien, const QString& causa)
 {
-    return reproductor_ && reproductor_->playbackState() == QMediaPlayer::PlayingState;
+    if (generacion != generacion_)
+        return;
+    tocando_ = false;
+    if (!bien) {
+        emit OnError(this, causa);
+        return;
+    }
+    alFinal_ = true;
+    if (Notify) {
+        Notify = false;
+        emit OnNotify(this);
+    }
 }
-
-qint64 TMediaPlayer::Posicion() const { return reproductor_ ? reproductor_->position() : 0; }

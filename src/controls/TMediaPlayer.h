@@ -1,14 +1,19 @@
-// The hidden player of the exam window's WAV clips, on Qt Multimedia. It
-// keeps the behaviour the exam relies on: no automatic rewind, so a clip that
-// has played to its end stays silent until it is opened again.
+// The hidden player of the exam window's WAV clips. It talks to the sound
+// server (PulseAudio, or anything that speaks its protocol) from a thread of
+// its own: the window's thread never waits on the server, neither at a press
+// nor when the program closes.
+//
+// Open reads the whole clip and starts connecting; every Play sends the clip
+// from its start on a fresh stream, so the first sound follows the press at
+// once, however long the clip has been open, and a press while it plays
+// starts it over. The stream is drained to its last sample before the clip
+// counts as played.
 #pragma once
 
 #include <QObject>
 
+#include <memory>
 #include <string>
-
-class QAudioOutput;
-class QMediaPlayer;
 
 class TMediaPlayer : public QObject {
     Q_OBJECT
@@ -17,37 +22,51 @@ public:
     ~TMediaPlayer() override;
 
     std::string FileName;  // a file system path
-    bool AutoRewind = false;
     bool Notify = false;
 
     // Closes any open clip and opens FileName, ready at its start. A file
-    // that is not there or cannot be read raises std::runtime_error.
+    // that is not there, cannot be read or is not a WAV file this player
+    // plays raises EArchivo. The connection to the sound server is made (in
+    // the background) with the first clip: a program that opens none never
+    // touches the server.
     void Open();
+    // Stops the clip and forgets it.
     void Close();
-    // Plays from where the clip stands. Raises std::runtime_error when no
-    // clip is open or the media system failed on it.
+    // Plays the open clip from its start, stopping a play still going.
+    // Raises std::runtime_error when no clip is open or the sound server is
+    // known to be unreachable. While the connection is still being made the
+    // play waits for it; should it then fail, OnError tells.
     void Play();
+    // Stops the clip; it stays open.
     void Stop();
 
     bool Abierto() const { return abierto_; }
-    bool Tocando() const;
+    // From a press until the clip's last sample was played, or it stopped.
+    bool Tocando() const { return tocando_; }
+    // The latest play reached the clip's end.
     bool AlFinal() const { return alFinal_; }
-    qint64 Posicion() const;
-    // Null until the first clip is opened.
-    QMediaPlayer* Reproductor() const { return reproductor_; }
+    // The open clip's length.
+    double Milisegundos() const { return milisegundos_; }
 
 signals:
+    // After a play reached its end, when Notify was set (which it clears).
     void OnNotify(QObject* Sender);
+    // A play that was accepted could not be heard to its end: the sound
+    // server went away or refused the stream.
+    void OnError(QObject* Sender, const QString& Causa);
 
 private:
-    // The media system (and with it the connection to the sound server) is
-    // set up with the first clip, not with the window: most exams never
-    // play one, and a program or test that opens no clip never touches it.
-    void Prepara();
+    struct Sonido;
 
-    QMediaPlayer* reproductor_ = nullptr;
-    QAudioOutput* salida_ = nullptr;
+    void Conecta();
+    void Termino(unsigned generacion, bool bien, const QString& causa);
+
+    std::unique_ptr<Sonido> sonido_;
     bool abierto_ = false;
+    bool tocando_ = false;
     bool alFinal_ = false;
-    QString error_;
+    double milisegundos_ = 0;
+    // Each play and stop starts a new generation, so that the end or the
+    // failure of a stream that was already replaced is ignored.
+    unsigned generacion_ = 0;
 };

@@ -1,9 +1,8 @@
 // The HTML view every formatted text of the program is shown in: items,
 // options, reading texts, instructions, applicant data, results, legends and
-// help. A QTextBrowser with the properties the window layouts set and a
-// normalising pass that makes the HTML of the installations' texts (colours
-// without "#", bare BORDER, rows ended by <TR>, tags left open or closed out
-// of order, Windows-1252 text) render as the texts mean it.
+// help. A QTextBrowser with the properties the window layouts set; every
+// text it loads (Windows-1252) goes through the normalising pass
+// (TNormalizadorHtml) so that it renders as the installations' texts mean it.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
@@ -119,10 +118,3 @@ private:
     };
     std::vector<Resalte> resaltados_;  // the link under the pointer, as it was
 };
-
-// The normalising pass, on its own so tests can look at it: HTML as the
-// installations write it in, well-formed HTML that QTextBrowser renders as
-// meant out. FONT SIZE steps become point sizes around `basePuntos`; with
-// `imagenes` false, IMG tags are left out.
-QString NormalizaHtml(const QString& html);
-QString NormalizaHtml(const QString& html, int basePuntos, bool imagenes);

@@ -38,6 +38,56 @@ const std::string* Linea(const TLineas& lineas, int n)
 
 }
 
+bool LeeTablas(const TLineas& normas, const TLineas& secciones, int numExamen, double& media, double& desviacion,
+               std::vector<TRegSeccion>& filas, TFalloTablas& fallo)
+{
+    using Tabla = TFalloTablas::Tabla;
+    auto falla = [&fallo](Tabla tabla, int linea, int campo, std::string texto) {
+        fallo = {tabla, linea, campo, std::move(texto)};
+        return false;
+    };
+    filas.clear();
+    const std::string examen = std::to_string(numExamen);
+    const std::string* lineaNormas = Linea(normas, numExamen);
+    if (!lineaNormas)
+        return falla(Tabla::Normas, numExamen, 0, "No hay normas del examen " + examen);
+    TMyStringData campos;
+    if (!campos.Separa(*lineaNormas, ','))
+        return falla(Tabla::Normas, numExamen, 0, "Normas vacias del examen " + examen);
+    if (!LeeReal(campos.Campo(2), media))
+        return falla(Tabla::Normas, numExamen, 2, "Media o desviacion no numerica: " + *lineaNormas);
+    if (!LeeReal(campos.Campo(3), desviacion))
+        return falla(Tabla::Normas, numExamen, 3, "Media o desviacion no numerica: " + *lineaNormas);
+    if (desviacion == 0)
+        return falla(Tabla::Normas, numExamen, 3, "Desviacion 0 en las normas del examen " + examen);
+
+    int corrido = 0;
+    TMyStringData seccion;
+    for (int k = 4; k <= campos.Total(); ++k) {
+        int m = 0;
+        if (!TextoAEntero(campos.Campo(k), m))
+            return falla(Tabla::Normas, numExamen, k, "Numero de seccion no numerico: " + campos.Campo(k));
+        const std::string* lineaSeccion = Linea(secciones, m);
+        if (!lineaSeccion)
+            return falla(Tabla::Normas, numExamen, k, "No hay linea " + std::to_string(m) + " en las secciones");
+        seccion = TMyStringData{};
+        seccion.Separa(*lineaSeccion, ',');
+        int cantidad = 0;
+        if (!TextoAEntero(seccion.Campo(2), cantidad))
+            return falla(Tabla::Secciones, m, 2, "Cantidad de reactivos no numerica: " + *lineaSeccion);
+        TRegSeccion reg;
+        reg.Nombre = seccion.Campo(3).substr(0, TCalificacion::LargoNombre);
+        if (cantidad >= 1) {
+            reg.Primero = corrido + 1;
+            corrido += cantidad;
+            reg.Ultimo = corrido;
+            reg.Tipo = 1;
+        }
+        filas.push_back(std::move(reg));
+    }
+    return true;
+}
+
 void TCalificacion::Limpia()
 {
     *this = TCalificacion{};
@@ -108,42 +158,10 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
     int numExamen = 0;
     if (!TextoAEntero(hoja.NumExamen(), numExamen))
         return Falla("Numero de examen no numerico: " + hoja.NumExamen());
-    const std::string* lineaNormas = Linea(normas, numExamen);
-    if (!lineaNormas)
-        return Falla("No hay normas del examen " + hoja.NumExamen());
-    TMyStringData campos;
-    if (!campos.Separa(*lineaNormas, ','))
-        return Falla("Normas vacias del examen " + hoja.NumExamen());
     double media = 0, desviacion = 0;
-    if (!LeeReal(campos.Campo(2), media) || !LeeReal(campos.Campo(3), desviacion))
-        return Falla("Media o desviacion no numerica: " + *lineaNormas);
-    if (desviacion == 0)
-        return Falla("Desviacion 0 en las normas del examen " + hoja.NumExamen());
-
-    int corrido = 0;
-    TMyStringData seccion;
-    for (int k = 4; k <= campos.Total(); ++k) {
-        int m = 0;
-        if (!TextoAEntero(campos.Campo(k), m))
-            return Falla("Numero de seccion no numerico: " + campos.Campo(k));
-        const std::string* lineaSeccion = Linea(secciones, m);
-        if (!lineaSeccion)
-            return Falla("No hay linea " + std::to_string(m) + " en las secciones");
-        seccion = TMyStringData{};
-        seccion.Separa(*lineaSeccion, ',');
-        int cantidad = 0;
-        if (!TextoAEntero(seccion.Campo(2), cantidad))
-            return Falla("Cantidad de reactivos no numerica: " + *lineaSeccion);
-        TRegSeccion reg;
-        reg.Nombre = seccion.Campo(3).substr(0, LargoNombre);
-        if (cantidad >= 1) {
-            reg.Primero = corrido + 1;
-            corrido += cantidad;
-            reg.Ultimo = corrido;
-            reg.Tipo = 1;
-        }
-        secciones_.push_back(std::move(reg));
-    }
+    TFalloTablas fallo;
+    if (!LeeTablas(normas, secciones, numExamen, media, desviacion, secciones_, fallo))
+        return Falla(fallo.Texto);
 
     for (int n = 1; n <= total; ++n) {
         const int b = hoja.NumReactivo(n);

@@ -33,6 +33,24 @@ struct TRegSeccion {
     int Tipo = 0;        // 1 for a section with items, 0 for a heading
 };
 
+// Where the tables of an exam fail to give its sections: the table, the line
+// (from 1) that is missing or wrong, the field (from 1; 0 for the whole line)
+// and the reason as Califica reports it.
+struct TFalloTablas {
+    enum class Tabla { Normas, Secciones };
+    Tabla Archivo = Tabla::Normas;
+    int Linea = 0;
+    int Campo = 0;
+    std::string Texto;
+};
+
+// The mean, the standard deviation and the section rows (counts at 0) of exam
+// `numExamen` from the lines of the norms and section files, read as scoring
+// reads them. False, with `fallo` saying where, when a line is missing, a
+// field is not a number or the deviation is 0.
+bool LeeTablas(const std::vector<std::string>& normas, const std::vector<std::string>& secciones, int numExamen,
+               double& media, double& desviacion, std::vector<TRegSeccion>& filas, TFalloTablas& fallo);
+
 class TCalificacion {
 public:
     static constexpr std::size_t LargoNombre = 50;

@@ -498,6 +498,32 @@ void TPermuta::Resiembra(unsigned etapa)
 
 int TPermuta::Azar(int limite) { return std::uniform_int_distribution<int>(0, limite - 1)(azar_); }
 
+int BloquesDePermutacion(const TLineas& lineas, std::vector<int>& bloques, std::size_t* malo)
+{
+    bloques.clear();
+    long long suma = 0;
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        const std::string& linea = lineas[i];
+        if (linea.empty())
+            continue;
+        int tamano = 0;
+        // A negative block would overlap the one before it and the placement
+        // could never finish; a sheet has at most 999 positions.
+        if (!Entero(linea, tamano) || tamano < 0 || (suma += tamano) > TPermuta::MaxReactivos) {
+            if (malo)
+                *malo = i;
+            return 0;
+        }
+        bloques.push_back(tamano);
+    }
+    if (suma < 1) {
+        if (malo)
+            *malo = lineas.size();
+        return 0;
+    }
+    return static_cast<int>(suma);
+}
+
 bool TPermuta::LeeBloques()
 {
     TLineas& lineas = trabajo_;
@@ -506,23 +532,10 @@ bool TPermuta::LeeBloques()
     } catch (const std::exception&) {
         return false;
     }
-    long long suma = 0;
-    for (const auto& linea : lineas) {
-        if (linea.empty())
-            continue;
-        int tamano = 0;
-        // A negative block would overlap the one before it and the placement
-        // could never finish; a sheet has at most 999 positions.
-        if (!Entero(linea, tamano) || tamano < 0)
-            return false;
-        suma += tamano;
-        if (suma > MaxReactivos)
-            return false;
-        bloques_.push_back(tamano);
-    }
-    if (suma < 1)
+    const int total = BloquesDePermutacion(lineas, bloques_);
+    if (total < 1)
         return false;
-    total_ = static_cast<int>(suma);
+    total_ = total;
     return true;
 }
 

@@ -68,6 +68,13 @@ struct TRegReactivo {
     int Resp = 0;
 };
 
+// The blocks of a permutation file's lines: one whole number of at least 0
+// per non-empty line (empty lines are skipped), together 1 to 999 positions.
+// Returns that total and fills `bloques` in file order; 0 when the lines
+// break the rule, and `malo`, when given, then gets the index of the first
+// line that breaks it, or the number of lines when only the total does.
+int BloquesDePermutacion(const TLineas& lineas, std::vector<int>& bloques, std::size_t* malo = nullptr);
+
 class TPermuta {
 public:
     static constexpr const char* Cabecera = "Ver 1.0 Permutaciones";

@@ -23,19 +23,22 @@ bool ExisteArchivo(const std::string& ruta)
 // collected line. A block cut off by the end of the file thus loses its last
 // line, as the files written for the program expect. False when no line is
 // left to start a block.
-bool LeeBloque(const TLineas& lineas, const std::string& delimitador, std::size_t& i, std::size_t& inicio,
-               std::size_t& fin)
+bool LeeBloque(const TLineas& lineas, const std::string& delimitador, std::size_t& i, TBloqueReactivo& bloque)
 {
     if (i >= lineas.size())
         return false;
-    inicio = i;
+    bloque.Inicio = i;
     for (;;) {
         const std::string& linea = lineas[i];
         ++i;
-        if (linea == delimitador || i >= lineas.size())
+        if (linea == delimitador) {
+            bloque.Cerrado = true;
+            break;
+        }
+        if (i >= lineas.size())
             break;
     }
-    fin = i - 1;
+    bloque.Fin = i - 1;
     return true;
 }
 
@@ -45,6 +48,29 @@ void Mueve(TLineas& lineas, std::size_t inicio, std::size_t fin, TLineas& destin
                    std::make_move_iterator(lineas.begin() + static_cast<std::ptrdiff_t>(fin)));
 }
 
+}
+
+std::vector<TEntradaReactivo> EntradasDeReactivos(const TLineas& lineas, const std::string& delimitador,
+                                                  int cantOpciones, int cantidad, std::size_t* siguiente)
+{
+    std::vector<TEntradaReactivo> entradas;
+    const int opciones = std::clamp(cantOpciones, 0, TReactivo::MaxOpciones);
+    std::size_t i = 0;
+    while (i + 1 < lineas.size() && static_cast<long long>(entradas.size()) < cantidad) {
+        TEntradaReactivo e;
+        e.Cabecera = i++;
+        LeeBloque(lineas, delimitador, i, e.Pregunta);
+        // An option whose block lies past the end of a short file is not
+        // there; the record keeps what it had, like the entries the file
+        // does not reach.
+        while (e.CantOpciones < opciones &&
+               LeeBloque(lineas, delimitador, i, e.Opciones[static_cast<std::size_t>(e.CantOpciones)]))
+            ++e.CantOpciones;
+        entradas.push_back(e);
+    }
+    if (siguiente)
+        *siguiente = i;
+    return entradas;
 }
 
 void TReactivo::SetCantOpciones(int n)
@@ -67,15 +93,19 @@ void TReactivo::Prepara(int n)
     preparado_ = true;
 }
 
-void TReactivo::GuardaNombre(TReactivoRec& rec, const std::string& nombre) const
+bool TReactivo::EsArchivoTexto(const std::string& nombre)
 {
     // The part from the first "." decides: a name whose first extension is
     // TXX names a reading text, anything else (also no extension at all, as
     // for the pictures built into the program) names a media file.
     const auto punto = nombre.find('.');
-    const bool esTexto = punto != std::string::npos && MayusculasAscii(nombre.substr(punto)) == ".TXX";
+    return punto != std::string::npos && MayusculasAscii(nombre.substr(punto)) == ".TXX";
+}
+
+void TReactivo::GuardaNombre(TReactivoRec& rec, const std::string& nombre) const
+{
     std::string corto = nombre.substr(0, LargoNombre);
-    if (esTexto)
+    if (EsArchivoTexto(nombre))
         rec.ArchivoTexto = std::move(corto);
     else
         rec.ArchivoMedio = std::move(corto);
@@ -94,41 +124,30 @@ void TReactivo::Carga(const std::string& archivo, const TLineas& versiones, cons
     TLineas& lineas = trabajo_;
     DecryptFromFile(ruta, llave_, lineas);
 
-    std::size_t i = 0;
-    int k = 1;
-    // An entry needs at least one line after its header.
-    while (i + 1 < lineas.size() && k <= cantidad) {
-        const long long n = static_cast<long long>(inicio) + k - 1;
-        bool guarda = false;
-        if (k >= desde) {
-            if (n < 1 || n > static_cast<long long>(versiones.size()))
-                throw std::out_of_range("item " + std::to_string(n) + " has no version line");
-            guarda = versiones[static_cast<std::size_t>(n - 1)] == versionArchivo;
-        }
-        TReactivoRec* rec = nullptr;
-        if (guarda) {
-            if (n > contador_)
-                throw std::out_of_range("item " + std::to_string(n) + " beyond the prepared bank");
-            rec = &registros_[static_cast<std::size_t>(n - 1)];
-            // An empty header has no fields at all; it must not inherit the
-            // file name of the header before it.
-            campos_.clear();
-            SeparaCampos(lineas[i], ',', campos_);
-            if (campos_.size() >= 5 && !campos_[4].empty())
-                GuardaNombre(*rec, campos_[4]);
-        }
-        ++i;
-
-        std::size_t desdeLinea = 0, hastaLinea = 0;
-        if (LeeBloque(lineas, delimitador_, i, desdeLinea, hastaLinea) && rec)
-            Mueve(lineas, desdeLinea, hastaLinea, rec->Pregunta);
-        for (int op = 0; op < cantOpciones_; ++op) {
-            // An option whose block lies past the end of a short file keeps
-            // what it had, like the entries the file does not reach.
-            if (LeeBloque(lineas, delimitador_, i, desdeLinea, hastaLinea) && rec)
-                Mueve(lineas, desdeLinea, hastaLinea, rec->Opciones[static_cast<std::size_t>(op)]);
-        }
+    int k = 0;
+    for (const TEntradaReactivo& e : EntradasDeReactivos(lineas, delimitador_, cantOpciones_, cantidad)) {
         ++k;
+        const long long n = static_cast<long long>(inicio) + k - 1;
+        if (k < desde)
+            continue;
+        if (n < 1 || n > static_cast<long long>(versiones.size()))
+            throw std::out_of_range("item " + std::to_string(n) + " has no version line");
+        if (versiones[static_cast<std::size_t>(n - 1)] != versionArchivo)
+            continue;
+        if (n > contador_)
+            throw std::out_of_range("item " + std::to_string(n) + " beyond the prepared bank");
+        TReactivoRec& rec = registros_[static_cast<std::size_t>(n - 1)];
+        // An empty header has no fields at all; it must not inherit the
+        // file name of the header before it.
+        campos_.clear();
+        SeparaCampos(lineas[e.Cabecera], ',', campos_);
+        if (campos_.size() >= 5 && !campos_[4].empty())
+            GuardaNombre(rec, campos_[4]);
+        Mueve(lineas, e.Pregunta.Inicio, e.Pregunta.Fin, rec.Pregunta);
+        for (int op = 0; op < e.CantOpciones; ++op) {
+            const TBloqueReactivo& b = e.Opciones[static_cast<std::size_t>(op)];
+            Mueve(lineas, b.Inicio, b.Fin, rec.Opciones[static_cast<std::size_t>(op)]);
+        }
     }
 }
 

@@ -22,6 +22,36 @@
 #include <string>
 #include <vector>
 
+// The line that ends every text block of the exam's item files.
+inline constexpr char DelimitadorReactivos[] = "#####";
+
+// One text block of an item file as Carga reads it: lines Inicio up to, not
+// including, Fin. Cerrado when a delimiter line (at Fin) ended it; otherwise
+// the file ended inside the block and its last line, at Fin, is lost.
+struct TBloqueReactivo {
+    std::size_t Inicio = 0;
+    std::size_t Fin = 0;
+    bool Cerrado = false;
+};
+
+// One entry of an item file as Carga reads it: the header line, the stem and
+// the option blocks the file still held (CantOpciones of them, fewer when the
+// file ends first).
+struct TEntradaReactivo {
+    std::size_t Cabecera = 0;
+    TBloqueReactivo Pregunta;
+    std::array<TBloqueReactivo, 5> Opciones;
+    int CantOpciones = 0;
+};
+
+// The first `cantidad` entries of an item file's lines, walked as Carga walks
+// them: a header line, then the stem block and `cantOpciones` option blocks,
+// each ended by a line equal to `delimitador`. An entry needs at least one
+// line after its header. `siguiente`, when given, receives the index of the
+// first line the walk did not read.
+std::vector<TEntradaReactivo> EntradasDeReactivos(const TLineas& lineas, const std::string& delimitador,
+                                                  int cantOpciones, int cantidad, std::size_t* siguiente = nullptr);
+
 struct TReactivoRec {
     TLineas Pregunta;
     // Only options 1..CantOpciones of the bank exist.
@@ -74,6 +104,10 @@ public:
     // Empty outside 1..Contador or before Prepara.
     std::string ArchivoTexto(int n) const;
     std::string ArchivoMedio(int n) const;
+
+    // True when a header's file name names a reading text: the part from its
+    // first "." is ".TXX" in any letter case. Any other name is a media file.
+    static bool EsArchivoTexto(const std::string& nombre);
 
     // Releases every record; Contador keeps its value.
     void Libera();

@@ -10,10 +10,12 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
-#include "datafiles/MyIniFile.h"
+#include "datafiles/BuscaArchivo.h"
 #include "datafiles/Texto1252.h"
+#include "exam/Permuta.h"
+#include "exam/Reactivo.h"
 #include "platform/PlataformaQt.h"
-#include "signin/Sesion.h"
+#include "session/Sesion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,8 +25,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-TFExamen* FExamen = nullptr;
 
 namespace {
 
@@ -139,15 +139,6 @@ std::string Extension(const std::string& ruta)
     return ruta.substr(punto);
 }
 
-std::string Minusculas(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
-
 std::string Une(const TLineas& lineas)
 {
     std::string texto;
@@ -161,10 +152,9 @@ std::string Une(const TLineas& lineas)
 
 }
 
-TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
+TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      Entrada(entrada),
-      VentanaEntrada(ventanaEntrada),
+      sesion_(sesion),
       Panel1(new QWidget(this)),
       Image1(new QLabel(Panel1)),
       lblSel(Etiqueta(Panel1, "lblSel", "0", QRect(501, 432, 36, 14), Qt::AlignHCenter,
@@ -269,6 +259,7 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     Reloj->setObjectName(QStringLiteral("Reloj"));
     Reloj->setInterval(1000);
     LMDMessageHint1->setObjectName(QStringLiteral("LMDMessageHint1"));
+    RelojGlobo->setObjectName(QStringLiteral("RelojGlobo"));
     RelojGlobo->setSingleShot(false);
     Control->setObjectName(QStringLiteral("Control"));
 
@@ -294,22 +285,19 @@ TFExamen::TFExamen(TSesion* entrada, QWidget* ventanaEntrada, QWidget* parent)
     connect(Reloj, &QTimer::timeout, this, protegido([this] { RelojTimer(); }));
     connect(RelojGlobo, &QTimer::timeout, this, protegido([this] { CambiaGlobo(); }));
     connect(Control, &TMediaPlayer::OnNotify, this, [this] { Control->Notify = true; });
+    // A press already counted whose clip the sound server then could not
+    // play says so, as a press that fails at once does.
+    connect(Control, &TMediaPlayer::OnError, this,
+            [] { ShowMessage("No se localiza archivo de audio ", TipoMensaje::Simple); });
 
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
-    Permuta1.OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
-        ReportaErrorGrabacion(archivo, error);
-    };
-    Reactivo1.SetDelimitador("#####");
     FormCreate();
 }
 
-TFExamen::~TFExamen()
-{
-    FormDestroy();
-    if (FExamen == this)
-        FExamen = nullptr;
-}
+TFExamen::~TFExamen() { FormDestroy(); }
+
+void TFExamen::PonDialogoSalida(TFSalir& dialogo) { salir_ = &dialogo; }
 
 template <class F> void TFExamen::Protegido(F&& f)
 {
@@ -318,12 +306,6 @@ template <class F> void TFExamen::Protegido(F&& f)
     } catch (const std::exception& e) {
         MuestraExcepcion(e);
     }
-}
-
-void TFExamen::PonLlaveDatos(unsigned llave)
-{
-    Permuta1.SetLlave(static_cast<std::uint16_t>(llave));
-    Reactivo1.SetLlave(static_cast<std::uint16_t>(llave));
 }
 
 void TFExamen::FormCreate()
@@ -370,10 +352,7 @@ void TFExamen::MuestraFondo(const QImage& fondo)
     Image1->setPixmap(QPixmap::fromImage(fondo));
 }
 
-std::string TFExamen::RutaHoja(const std::string& carpeta) const
-{
-    return carpeta + (Entrada ? Entrada->Ficha : std::string()) + ".dat";
-}
+std::string TFExamen::RutaHoja(const std::string& carpeta) const { return carpeta + sesion_.Ficha + ".dat"; }
 
 void TFExamen::AjustaMalla(int n)
 {
@@ -385,29 +364,30 @@ void TFExamen::AjustaMalla(int n)
     Nmalla1->SetHabilitados(n);
 }
 
-bool TFExamen::AbreHoja()
+void TFExamen::IniciaExamen(const TExamenListo& examen)
 {
-    if (!Permuta1.LeeHoja(RutaHoja(Entrada->CarpetaResultados)))
-        return false;
-    AjustaMalla(Permuta1.Total_Reactivos());
-    for (int p = 1; p <= Permuta1.Total_Reactivos(); ++p)
-        Nmalla1->PonValor(p, Permuta1.Respuesta(p));
-    Nmalla1->Redibuja();
-    Nmalla1->show();
-    return true;
-}
-
-void TFExamen::IniciaExamen()
-{
-    const TFichas& fichas = Entrada->Fichas1;
-    const std::string anterior = fichas.Campo(9);
-    int primero = 0, ultimo = 0;
-    if (!anterior.empty() && TextoAEntero(fichas.Campo(10), primero) && TextoAEntero(fichas.Campo(11), ultimo) &&
-        Permuta1.ImportaRango(primero, ultimo, Entrada->CarpetaRespaldo + anterior + ".dat")) {
+    hoja_ = examen.Hoja;
+    banco_ = examen.Banco;
+    hoja_->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+        ReportaErrorGrabacion(archivo, error);
+    };
+    MinutosSinGrabar = 0;
+    RelojHoras = examen.RelojHoras;
+    RelojMinutos = examen.RelojMinutos;
+    const int total = hoja_->Total_Reactivos();
+    AjustaMalla(total);
+    if (examen.Retomada) {
+        for (int p = 1; p <= total; ++p)
+            Nmalla1->PonValor(p, hoja_->Respuesta(p));
+        Nmalla1->Redibuja();
+        Nmalla1->show();
+    }
+    LFicha->setText(AQString(examen.Ficha));
+    if (examen.Tomado) {
         // The first position after the block, but never past the last one:
         // Enter would otherwise report a cell that has no question.
-        Nmalla1->SetActual(std::min(ultimo + 1, Permuta1.Total_Reactivos()));
-        for (int c = primero; c <= ultimo; ++c)
+        Nmalla1->SetActual(std::min(examen.UltimoTomado + 1, total));
+        for (int c = examen.PrimeroTomado; c <= examen.UltimoTomado; ++c)
             Nmalla1->Marca(c, false);
         Nmalla1->Redibuja();
     }
@@ -415,8 +395,7 @@ void TFExamen::IniciaExamen()
     // keeps its values) so that the applicant's first key is never lost.
     Nmalla1->Redibuja();
     show();
-    if (VentanaEntrada)
-        VentanaEntrada->hide();
+    emit Iniciado();
     FormActivate();
     repaint();
     activateWindow();
@@ -429,15 +408,19 @@ void TFExamen::IniciaExamen()
 
 void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
 {
+    if (!hoja_)
+        return;
+    const TPermuta& hoja = *hoja_;
+    const TReactivo& banco = *banco_;
     if (!Reloj->isActive())
         Reloj->start();
-    const int n = Permuta1.NumReactivo(Numero);
+    const int n = hoja.NumReactivo(Numero);
     lblSel->setText(QString::number(Numero));
     Nmalla1->SetTag(Numero > 0 ? 1 : 0);
-    const bool grandes = Entrada && Entrada->FuentesGrandes();
+    const bool grandes = sesion_.FuentesGrandes();
 
     TLineas L;
-    Reactivo1.Pregunta(n, L);
+    banco.Pregunta(n, L);
     if (grandes) {
         const bool largo = !L.empty() && L.front().size() >= 200;
         L.insert(L.begin(), largo ? "<FONT SIZE=\"2\">" : "<FONT SIZE=\"3\">");
@@ -448,7 +431,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     std::string tamano = "3";
     if (grandes) {
         for (int k = 1; k <= 5; ++k) {
-            Reactivo1.Opcion(n, Permuta1.OpcionReactivo(Numero, k) + 1, L);
+            banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
             if (!L.empty() && L.front().size() >= 70) {
                 tamano = "2";
                 break;
@@ -456,7 +439,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         }
     }
     for (int k = 1; k <= 5; ++k) {
-        Reactivo1.Opcion(n, Permuta1.OpcionReactivo(Numero, k) + 1, L);
+        banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
         TLineas vista = L;
         if (grandes) {
             vista.insert(vista.begin(), "<FONT SIZE=\"" + tamano + "\">");
@@ -475,21 +458,23 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     BtnTexto->setEnabled(false);
     BtnImg->setEnabled(false);
     BtnAudio->setEnabled(false);
+    // The clip of the question being left is not heard over the next one.
+    Control->Close();
     Nmalla1->show();
 
-    const int r = Permuta1.Respuesta(Numero);
+    const int r = hoja.Respuesta(Numero);
     if (r > 0 && r <= 5) {
         NOpc[r - 1]->SetSelected(true);
         NOpc[r - 1]->SetFontColor(Qt::black);
     }
 
-    const std::string texto = Reactivo1.ArchivoTexto(n);
+    const std::string texto = banco.ArchivoTexto(n);
     if (!texto.empty()) {
         Nmalla1->hide();
         VisorTexto->show();
         MuestraBotonesColorTextoExecute();
         L.clear();
-        DecryptFromFile(Entrada->CarpetaDatos + texto, Permuta1.Llave(), L);
+        DecryptFromFile(sesion_.CarpetaDatos + texto, hoja.Llave(), L);
         TextoLectura = Une(L);
         if (TamanoTexto.empty())
             TamanoTexto = grandes ? "2" : "3";
@@ -499,9 +484,9 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         BtnTexto->setEnabled(true);
     }
 
-    const std::string medio = Reactivo1.ArchivoMedio(n);
+    const std::string medio = banco.ArchivoMedio(n);
     if (!medio.empty()) {
-        const std::string extension = MayusculasAscii(Extension(Entrada->CarpetaDatos + medio));
+        const std::string extension = MayusculasAscii(Extension(sesion_.CarpetaDatos + medio));
         if (extension.empty()) {
             if (medio.find("_JPG") != std::string::npos) {
                 Nmalla1->hide();
@@ -522,7 +507,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         } else if (extension == ".BMP" || extension == ".JPG") {
             Nmalla1->hide();
             QImage imagen;
-            const std::string ruta = Entrada->CarpetaDatos + Minusculas(medio);
+            const std::string ruta = BuscaArchivo(sesion_.CarpetaDatos, medio);
             if (!CargaArchivoImagen(imagen, ruta))
                 throw EArchivo(ruta, "no se puede leer la imagen");
             ImagenR->SetPicture(imagen);
@@ -530,9 +515,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             ImagenR->show();
             AcomodaImagen();
         } else if (extension == ".WAV") {
-            if (Nmalla1->Visitas(Numero) < Entrada->Ajustes.MAX_VISITAS) {
-                Control->AutoRewind = false;
-                Control->FileName = Entrada->CarpetaDatos + medio;
+            if (Nmalla1->Visitas(Numero) < sesion_.Ajustes.MAX_VISITAS) {
+                Control->FileName = BuscaArchivo(sesion_.CarpetaDatos, medio);
                 BtnAudio->setEnabled(true);
                 Control->Open();
             }
@@ -582,7 +566,7 @@ void TFExamen::NOpc1MouseUp(QObject* Sender, Qt::MouseButton)
     const int k = boton->Tag();
     MarcaOpcion(k);
     const int p = lblSel->text().toInt();
-    Permuta1.AsignaRespuesta(p, k);
+    hoja_->AsignaRespuesta(p, k);
     Nmalla1->AsignaValor(p, k);
 }
 
@@ -597,7 +581,7 @@ bool TFExamen::FormKeyPress(QChar tecla)
         MarcaOpcion(k);
         NOpc[k - 1]->SetSelected(true);
         NOpc[k - 1]->SetFontColor(Qt::black);
-        Permuta1.AsignaRespuesta(s, k);
+        hoja_->AsignaRespuesta(s, k);
         Nmalla1->PonValor(s, k);
         return true;
     }
@@ -772,7 +756,7 @@ void TFExamen::EscondeBotonesColorTextoExecute()
 
 void TFExamen::ColorTextoLargoBtnClick(QObject* Sender)
 {
-    const bool grandes = Entrada && Entrada->FuentesGrandes();
+    const bool grandes = sesion_.FuentesGrandes();
     QColor fondo, letra;
     ThtmlLite::TScrollStyle barras;
     if (Sender == ColorTexto1Btn) {
@@ -839,11 +823,13 @@ void TFExamen::AcomodaImagen()
     ImagenR->raise();
 }
 
+// Every counted press plays the clip from its start (a press while it
+// plays starts it over): a press that is counted is always heard.
 void TFExamen::TocaAudio()
 {
     try {
         const int actual = Nmalla1->Actual();
-        if (Nmalla1->Visitas(actual) < Entrada->Ajustes.MAX_VISITAS) {
+        if (Nmalla1->Visitas(actual) < sesion_.Ajustes.MAX_VISITAS) {
             Control->Play();
             Nmalla1->CuentaVisita(actual);
         } else {

@@ -5,34 +5,38 @@
 //
 // It is created hidden at start-up, after the sign-in window, takes the
 // whole screen and centres its 639 x 513 panel. It reads the folders, the
-// settings and the applicant from the sign-in window's session and owns the
-// sheet (Permuta1), the item bank (Reactivo1) and the grid (Nmalla1).
+// settings and the applicant from the session, and takes the sheet and the
+// item bank over from the exam start (IniciaExamen); it owns the grid.
+//
+// What the program's entry wires: IniciaExamen (from the sign-in window),
+// the exit dialog (PonDialogoSalida), and the two signals. Everything else
+// is the window's own; its controls carry their layout names as objectName.
 //
 // UExamen.cpp: set-up, question presentation, answering, navigation and the
 // reading aids. UExamenReloj.cpp: the clock, saving, and the end of the exam.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
-#include "exam/Permuta.h"
-#include "exam/Reactivo.h"
+#include "exam/InicioExamen.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
 class QTimer;
 class TBtnCool;
+class TFSalir;
 class TImagen;
 class TLMDButton;
 class TLMDMessageHint;
 class TLMDSpeedButton;
 class TMediaPlayer;
 class TNmalla;
+class TPermuta;
+class TReactivo;
 class TShape;
 class ThtmlLite;
 struct TSesion;
@@ -49,25 +53,107 @@ struct THintInfoRec {
 class TFExamen : public QWidget {
     Q_OBJECT
 public:
-    // `entrada` is the sign-in window's session (folders, settings, the
-    // applicant), `ventanaEntrada` the window hidden when the exam starts.
-    explicit TFExamen(TSesion* entrada = nullptr, QWidget* ventanaEntrada = nullptr, QWidget* parent = nullptr);
+    explicit TFExamen(TSesion& sesion, QWidget* parent = nullptr);
     ~TFExamen() override;
 
-    TSesion* Entrada;
-    QPointer<QWidget> VentanaEntrada;
+    // The exit confirmation this window asks before the applicant leaves.
+    void PonDialogoSalida(TFSalir& dialogo);
 
-    // The data-file key for the sheet and the item bank, handed over by the
-    // sign-in window at its first activation.
-    void PonLlaveDatos(unsigned llave);
+    // The sheet of the exam taken over by IniciaExamen; nullptr before.
+    const TPermuta* Hoja() const { return hoja_.get(); }
 
-    // Shows the results window modally when the exam ends with results on;
-    // set by the program (the results window is built on this one).
-    std::function<void()> MuestraResultados;
+    // The clock's one-second step and the hint balloon's step, which their
+    // timers ("Reloj", "RelojGlobo") run; a test runs them to move time
+    // without waiting for it.
+    void RelojTimer();
+    void CambiaGlobo();
 
-    // Non-visual parts.
-    TPermuta Permuta1;
-    TReactivo Reactivo1;
+    // N as decimal text, with "0" in front when that text has one character.
+    static std::string DosDigitos(int n);
+
+public slots:
+    // Takes the exam over from the exam start: the sheet, the items, the
+    // grid sized for the sheet (with its recorded answers when it was taken
+    // up, the taken-over positions locked), the applicant number and the
+    // clock; then the window takes the screen with its start text, waiting
+    // for the first question.
+    void IniciaExamen(const TExamenListo& examen);
+
+signals:
+    // The window has taken the screen: the sign-in window is to be hidden.
+    void Iniciado();
+    // The exam has ended with RESULTADOS/MUESTRA on: the results of `hoja`
+    // are to be shown, modally; the program ends when they close.
+    void MuestraResultados(const TPermuta& hoja);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+
+    // Question presentation.
+    void Nmalla1SelCelda(QObject* Sender, int Numero, int Valor);
+    // Sizes the grid for n items: whole rows, the cells after n disabled.
+    void AjustaMalla(int n);
+    static bool CargaArchivoImagen(QImage& destino, const std::string& ruta);
+    static void CargaImagen(QImage& destino, const std::string& nombre);
+
+    // Answering and navigation.
+    void NOpc1MouseUp(QObject* Sender, Qt::MouseButton Button);
+    void MarcaOpcion(int k);
+    void HabilitaOpciones(bool on);
+    // True when the key was handled.
+    bool FormKeyPress(QChar tecla);
+    bool FormKeyDown(int teclaQt);
+    void PregAntBtnClick();
+    void PregSigBtnClick();
+
+    // Reading aids.
+    void MuestraTexto();
+    void OcultaTexto();
+    void AlternaTexto();
+    void MuestraBotonesColorTextoExecute();
+    void EscondeBotonesColorTextoExecute();
+    void ColorTextoLargoBtnClick(QObject* Sender);
+    void AlternaImagen();
+    void AcomodaImagen();
+    void TocaAudio();
+    void ProgramaGlobo(const THintInfoRec& info);
+    void CargaFondos();
+
+    // Clock, saving and the end of the exam.
+    void GrabaPeriodico();
+    void GrabaResultados();
+    void TerminaExamen();
+    bool ConfirmaSalida();
+    void SalirExamenBtnClick();
+    // True when the key was handled.
+    bool FormKeyUp(int teclaQt);
+    // Always refuses.
+    bool FormCloseQuery();
+    // The clock as shown in Lreloj.
+    std::string TextoReloj() const;
+
+    // Runs a handler; a failure that escapes it goes to the default error report.
+    template <class F> void Protegido(F&& f);
+    void MuestraFondo(const QImage& fondo);
+    void ReportaErrorGrabacion(const std::string& archivo, const std::string& error);
+    std::string RutaHoja(const std::string& carpeta) const;
+
+    TSesion& sesion_;
+    TFSalir* salir_ = nullptr;
+
+    // The sheet and the item bank of the exam, from the exam start.
+    std::shared_ptr<TPermuta> hoja_;
+    std::shared_ptr<TReactivo> banco_;
 
     // Controls, named as in the layout.
     QWidget* const Panel1;
@@ -118,73 +204,4 @@ public:
     int RelojMinutos = 0;
     int RelojSegundos = 0;
     int MinutosSinGrabar = 0;
-
-    void FormCreate();
-    void FormActivate();
-    void FormDestroy();
-
-    // Question presentation.
-    bool AbreHoja();
-    void IniciaExamen();
-    void Nmalla1SelCelda(QObject* Sender, int Numero, int Valor);
-    // Sizes the grid for n items: whole rows, the cells after n disabled.
-    void AjustaMalla(int n);
-    static bool CargaArchivoImagen(QImage& destino, const std::string& ruta);
-    static void CargaImagen(QImage& destino, const std::string& nombre);
-
-    // Answering and navigation.
-    void NOpc1MouseUp(QObject* Sender, Qt::MouseButton Button);
-    void MarcaOpcion(int k);
-    void HabilitaOpciones(bool on);
-    // True when the key was handled.
-    bool FormKeyPress(QChar tecla);
-    bool FormKeyDown(int teclaQt);
-    void PregAntBtnClick();
-    void PregSigBtnClick();
-
-    // Reading aids.
-    void MuestraTexto();
-    void OcultaTexto();
-    void AlternaTexto();
-    void MuestraBotonesColorTextoExecute();
-    void EscondeBotonesColorTextoExecute();
-    void ColorTextoLargoBtnClick(QObject* Sender);
-    void AlternaImagen();
-    void AcomodaImagen();
-    void TocaAudio();
-    void ProgramaGlobo(const THintInfoRec& info);
-    void CambiaGlobo();
-    void CargaFondos();
-
-    // Clock, saving and the end of the exam.
-    void RelojTimer();
-    static std::string DosDigitos(int n);
-    void GrabaPeriodico();
-    void GrabaResultados();
-    void TerminaExamen();
-    bool ConfirmaSalida();
-    void SalirExamenBtnClick();
-    // True when the key was handled.
-    bool FormKeyUp(int teclaQt);
-    // Always refuses.
-    bool FormCloseQuery();
-    // The clock as shown in Lreloj.
-    std::string TextoReloj() const;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-
-private:
-    // Runs a handler; a failure that escapes it goes to the default error report.
-    template <class F> void Protegido(F&& f);
-    void MuestraFondo(const QImage& fondo);
-    void ReportaErrorGrabacion(const std::string& archivo, const std::string& error);
-    std::string RutaHoja(const std::string& carpeta) const;
 };
-
-extern TFExamen* FExamen;

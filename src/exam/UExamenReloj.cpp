@@ -2,18 +2,20 @@
 // and every way the exam ends.
 //
 // A sheet save is handed to a saving thread, which writes the file; a write
-// that fails then comes back to this thread through
-// Permuta1.OnErrorGrabacion. The applicant hears of a failed save in the
+// that fails then comes back to this thread through the sheet's
+// OnErrorGrabacion. The applicant hears of a failed save in the
 // same words either way: the results folder at once, the backup folder once
 // every write of the moment has run, so that "Grabados en" is only said
 // when the results folder did take the sheet. Messages about saving are
 // shown one after another, never one inside another's modal loop.
 #include "exam/UExamen.h"
 
+#include "controls/TMediaPlayer.h"
 #include "exam/GrabaThread.h"
+#include "exam/Permuta.h"
 #include "exam/USalir.h"
 #include "platform/Plataforma.h"
-#include "signin/Sesion.h"
+#include "session/Sesion.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -127,8 +129,6 @@ std::string TFExamen::TextoReloj() const
 
 void TFExamen::RelojTimer()
 {
-    if (!Entrada)
-        return;
     if (RelojSegundos < 59) {
         ++RelojSegundos;
     } else {
@@ -140,20 +140,18 @@ void TFExamen::RelojTimer()
         }
         // A periodic save writes the minutes elapsed before this one.
         GrabaPeriodico();
-        ++Entrada->Minutos;
+        ++sesion_.Minutos;
         RelojSegundos = 0;
     }
     Lreloj->setText(QString::fromStdString(TextoReloj()));
-    const TAjustes& a = Entrada->Ajustes;
-    if (Entrada->Minutos >= a.LIMITE && a.TIENE_LIMITE) {
+    const TAjustes& a = sesion_.Ajustes;
+    if (sesion_.Minutos >= a.LIMITE && a.TIENE_LIMITE) {
         Reloj->stop();
         // The time ran out while the applicant was being asked whether to
         // leave: the question is moot, and answering it must not end the
         // exam a second time.
-        if (FSalir && FSalir->isVisible()) {
-            FSalir->Tag = 0;
-            FSalir->done(QDialog::Rejected);
-        }
+        if (salir_ && salir_->isVisible())
+            salir_->Descarta();
         GrabaResultados();
         TAvisosExamen::De(this).MuestraFin(
             "Fin de examen. Tiempo transcurido :" + std::to_string(a.LIMITE) + " minutos", TipoMensaje::Simple);
@@ -163,9 +161,7 @@ void TFExamen::RelojTimer()
 
 void TFExamen::GrabaPeriodico()
 {
-    if (!Entrada)
-        return;
-    const int grabar = Entrada->Ajustes.GRABAR;
+    const int grabar = sesion_.Ajustes.GRABAR;
     if (MinutosSinGrabar >= grabar)
         return;
     ++MinutosSinGrabar;
@@ -177,25 +173,23 @@ void TFExamen::GrabaPeriodico()
 
 void TFExamen::GrabaResultados()
 {
-    if (!Entrada)
-        return;
-    const TSesion& s = *Entrada;
-    if (s.Ajustes.NOGRABANADA)
+    const TSesion& s = sesion_;
+    if (s.Ajustes.NOGRABANADA || !hoja_)
         return;
     TAvisosExamen& avisos = TAvisosExamen::De(this);
     avisos.NuevaRonda();
     const std::string minutos = std::to_string(s.Minutos);
     const std::string principal = RutaHoja(s.CarpetaResultados);
     const std::string respaldo = RutaHoja(s.CarpetaRespaldo);
-    const std::string& registro = s.Fichas1.Registro();
-    if (!Permuta1.GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
+    const std::string& registro = s.Aspirante.Texto();
+    if (!hoja_->GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaPrincipal(principal);
     // A second copy asked for by the applicant's record; its outcome is not reported.
-    if (s.Fichas1.Campo(8) == "1")
-        Permuta1.GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
+    if (s.Aspirante.Campo(8) == "1")
+        hoja_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
     if (!s.Ajustes.RESPALDO)
         return;
-    if (!Permuta1.GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
+    if (!hoja_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaRespaldo(respaldo, principal);
 }
 
@@ -203,15 +197,13 @@ void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::stri
 {
     // The write failed after GrabaHoja had answered: the file on disk is as
     // it was, and the applicant hears of it as of any failed save.
-    if (!Entrada)
-        return;
     TAvisosExamen& avisos = TAvisosExamen::De(this);
-    const std::string respaldo = RutaHoja(Entrada->CarpetaRespaldo);
+    const std::string respaldo = RutaHoja(sesion_.CarpetaRespaldo);
     if (archivo == respaldo) {
         // Without RESPALDO only the record's second copy goes there, and
         // that one is silent.
-        if (Entrada->Ajustes.RESPALDO)
-            avisos.FallaRespaldo(respaldo, RutaHoja(Entrada->CarpetaResultados));
+        if (sesion_.Ajustes.RESPALDO)
+            avisos.FallaRespaldo(respaldo, RutaHoja(sesion_.CarpetaResultados));
         return;
     }
     avisos.FallaPrincipal(archivo);
@@ -220,18 +212,18 @@ void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::stri
 void TFExamen::TerminaExamen()
 {
     Reloj->stop();
-    if (Entrada && Entrada->Ajustes.MUESTRA && MuestraResultados)
-        MuestraResultados();
+    Control->Close();
+    if (sesion_.Ajustes.MUESTRA && hoja_)
+        emit MuestraResultados(*hoja_);
 }
 
 bool TFExamen::ConfirmaSalida()
 {
-    if (!FSalir)
+    if (!salir_)
         return false;
-    FSalir->Tag = 0;
-    FSalir->exec();
+    const bool sale = salir_->Pregunta();
     repaint();
-    if (FSalir->Tag != 1)
+    if (!sale)
         return false;
     GrabaResultados();
     return true;

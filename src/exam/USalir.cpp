@@ -4,7 +4,6 @@
 #include "controls/TBtnCool.h"
 #include "controls/TCoolForm.h"
 #include "controls/ThtmlLite.h"
-#include "controls/TirasPrueba.h"
 #include "exam/UExamen.h"
 
 #include <QCloseEvent>
@@ -12,8 +11,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-
-TFSalir* FSalir = nullptr;
 
 namespace {
 
@@ -42,8 +39,8 @@ TBtnCool* Boton(QWidget* padre, const char* nombre, int x, const char* caption)
 
 }  // namespace
 
-TFSalir::TFSalir(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+TFSalir::TFSalir(TFExamen& examen)
+    : QDialog(&examen, Qt::Dialog | Qt::FramelessWindowHint),
       co(new TCoolForm(this)),
       BtnTexto(Boton(this, "BtnTexto", 99, "Si")),
       BtnImg(Boton(this, "BtnImg", 149, "No")),
@@ -71,32 +68,38 @@ TFSalir::TFSalir(QWidget* parent)
 
     connect(BtnTexto, &TBtnCool::OnClick, this, [this] { BtnTextoClick(); });
     connect(BtnImg, &TBtnCool::OnClick, this, [this] { BtnImgClick(); });
-    FormCreate();
+    FormCreate(examen);
 }
 
-TFSalir::~TFSalir()
-{
-    if (FSalir == this)
-        FSalir = nullptr;
-}
+TFSalir::~TFSalir() = default;
 
-void TFSalir::FormCreate()
+void TFSalir::FormCreate(const TFExamen& examen)
 {
     visor->SetPalette(co->palette());
     // The two answers look like the exam's option buttons.
-    const TFExamen* examen = qobject_cast<const TFExamen*>(parentWidget());
-    if (!examen)
-        examen = FExamen;
-    QImage tira = examen ? examen->NOpc[0]->Botones() : QImage();
-    if (tira.isNull())
-        tira = TiraBotonPrueba();
-    BtnTexto->SetBotones(tira);
-    BtnImg->SetBotones(tira);
+    if (const auto* opcion = examen.findChild<TBtnCool*>(QStringLiteral("NOpc1"))) {
+        BtnTexto->SetBotones(opcion->Botones());
+        BtnImg->SetBotones(opcion->Botones());
+    }
+}
+
+bool TFSalir::Pregunta()
+{
+    tag_ = 0;
+    exec();
+    return tag_ == 1;
+}
+
+void TFSalir::Descarta()
+{
+    tag_ = 0;
+    if (isVisible())
+        done(QDialog::Rejected);
 }
 
 void TFSalir::BtnTextoClick()
 {
-    Tag = 1;
+    tag_ = 1;
     done(QDialog::Accepted);
 }
 
@@ -104,12 +107,12 @@ void TFSalir::BtnImgClick() { done(QDialog::Rejected); }
 
 bool TFSalir::FormKeyUp(int teclaQt)
 {
-    Tag = 0;
+    tag_ = 0;
     switch (teclaQt) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_S:
-        Tag = 1;
+        tag_ = 1;
         done(QDialog::Accepted);
         return true;
     case Qt::Key_Escape:
@@ -150,7 +153,7 @@ void TFSalir::keyReleaseEvent(QKeyEvent* e)
 void TFSalir::closeEvent(QCloseEvent* e)
 {
     // The window system's close is a "No".
-    Tag = 0;
+    tag_ = 0;
     QDialog::closeEvent(e);
 }
 

@@ -1,12 +1,12 @@
 // The exit confirmation: a small borderless dialog over the exam window that
 // asks whether the applicant really wants to leave the exam. It is created
-// once at start-up, after the exam window (its two buttons take the strip of
-// the exam's first option button), and shown modally by
-// TFExamen::ConfirmaSalida each time the applicant asks to leave.
+// once at start-up, after the exam window it is given (its two buttons take
+// the strip of the exam's first option button), and asked by the exam window
+// each time the applicant wants to leave.
 //
-// The answer is Tag: 1 leaves the exam, 0 stays. The caller sets 0 before
-// showing it. The exam's timers keep running while it is open: exec() runs
-// a nested event loop.
+// The answer is Tag: 1 leaves the exam, 0 stays; Pregunta sets 0 before
+// showing the dialog. The exam's timers keep running while it is open:
+// exec() runs a nested event loop.
 #pragma once
 
 #include <QDialog>
@@ -16,29 +16,22 @@ class QKeyEvent;
 class QShowEvent;
 class TBtnCool;
 class TCoolForm;
+class TFExamen;
 class ThtmlLite;
 
 class TFSalir : public QDialog {
     Q_OBJECT
 public:
-    // `parent` is normally the exam window, whose first option button gives
-    // the buttons their strip.
-    explicit TFSalir(QWidget* parent = nullptr);
+    // Sits over `examen`, whose first option button gives the buttons their strip.
+    explicit TFSalir(TFExamen& examen);
     ~TFSalir() override;
 
-    // The answer: 1 leaves the exam, anything else stays.
-    int Tag = 0;
-
-    TCoolForm* const co;
-    TBtnCool* const BtnTexto;  // "Si"
-    TBtnCool* const BtnImg;    // "No"
-    ThtmlLite* const visor;
-
-    void FormCreate();
-    void BtnTextoClick();
-    void BtnImgClick();
-    // True when the key answered the question (the dialog then closes).
-    bool FormKeyUp(int teclaQt);
+    // Shows the dialog modally until it is answered; true for "Si".
+    bool Pregunta();
+    // Closes an open dialog as a "No" (the exam ended while it was asking).
+    void Descarta();
+    // The last answer: 1 leaves the exam, anything else stays.
+    int Tag() const { return tag_; }
 
     // The skin used when the carried picture is missing: the title band
     // "Aviso" and the question in yellow bold letters on the slate colour.
@@ -49,6 +42,18 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-};
 
-extern TFSalir* FSalir;
+private:
+    void FormCreate(const TFExamen& examen);
+    void BtnTextoClick();
+    void BtnImgClick();
+    // True when the key answered the question (the dialog then closes).
+    bool FormKeyUp(int teclaQt);
+
+    int tag_ = 0;
+
+    TCoolForm* const co;
+    TBtnCool* const BtnTexto;  // "Si"
+    TBtnCool* const BtnImg;    // "No"
+    ThtmlLite* const visor;
+};

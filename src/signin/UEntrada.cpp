@@ -1,17 +1,17 @@
 #include "signin/UEntrada.h"
 
+#include "controls/CargaJpeg.h"
 #include "controls/TBtnCool.h"
+#include "controls/TCoolForm.h"
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
-#include "controls/CargaJpeg.h"
-#include "controls/TCoolForm.h"
-#include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
-#include "exam/UExamen.h"
 #include "platform/PlataformaQt.h"
-#include "exam/Permuta.h"
+#include "session/Sesion.h"
+#include "signin/SiluetaEntrada.h"
 
 #include "AjustesCompilados.h"
+#include "VersionPrograma.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,11 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <filesystem>
-#include <sys/stat.h>
-
-TFEntrada* FEntrada = nullptr;
 
 namespace {
 
@@ -99,29 +95,11 @@ ThtmlLite* Vista(QWidget* padre, const char* nombre, int x, int y, int w, int h)
     return v;
 }
 
-bool ExisteArchivo(const std::string& ruta)
-{
-    struct stat st {};
-    return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Moves an unreadable sheet aside as <sheet>.ilegible, or .ilegible.2, .3 ...
-// when earlier ones are there, so that no sheet is ever overwritten.
-void ApartaHojaIlegible(const std::string& hoja)
-{
-    std::string destino = hoja + ".ilegible";
-    for (int n = 2; std::filesystem::exists(destino); ++n)
-        destino = hoja + ".ilegible." + std::to_string(n);
-    std::error_code ec;
-    std::filesystem::rename(hoja, destino, ec);
-    if (ec)
-        throw EArchivo(hoja, ec.message());
-}
-
-}
-
-TFEntrada::TFEntrada(QWidget* parent)
+TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      sesion_(sesion),
       image1(new TCoolForm(this)),
       edtFicha(new QLineEdit(this)),
       BtnBusca(Boton(this, "BtnBusca", 112, 24, "...", 13, 5)),
@@ -139,7 +117,7 @@ TFEntrada::TFEntrada(QWidget* parent)
       BtnTutor(Boton(this, "BtnTutor", 587, 209, "?", 15, 11)),
       lblSalir(Etiqueta(this, "lblSalir", QStringLiteral("Salir"))),
       BtnSalir(Boton(this, "BtnSalir", 587, 252, "L", 13, 11)),
-      Label1(Etiqueta(this, "Label1", QStringLiteral("3.01")))
+      Label1(Etiqueta(this, "Label1", QString::fromLatin1(quentil::compilado::Version)))
 {
     setObjectName(QStringLiteral("FEntrada"));
     setFixedSize(637, 490);
@@ -244,12 +222,7 @@ TFEntrada::TFEntrada(QWidget* parent)
     FormCreate();
 }
 
-TFEntrada::~TFEntrada()
-{
-    FormDestroy();
-    if (FEntrada == this)
-        FEntrada = nullptr;
-}
+TFEntrada::~TFEntrada() { FormDestroy(); }
 
 void TFEntrada::FormCreate()
 {
@@ -261,8 +234,14 @@ void TFEntrada::FormCreate()
     LlaveConfiguracion = quentil::compilado::LlaveConfiguracion;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MensajeError.clear();
-    ResuelveCarpetas();
+    sesion_.ResuelveCarpetas();
     MensajeError = SoloLeeIni();
+    // Backups are written from the first save on, so their folder must be
+    // there; one that cannot be made shows when a save fails.
+    if (MensajeError.empty() && sesion_.Ajustes.RESPALDO) {
+        std::error_code ec;
+        std::filesystem::create_directories(sesion_.CarpetaRespaldo, ec);
+    }
     // With an error the hourglass stays until the program ends.
     if (MensajeError.empty())
         QApplication::restoreOverrideCursor();
@@ -274,54 +253,26 @@ void TFEntrada::FormDestroy()
     mtitulos.clear();
 }
 
-void TFEntrada::ResuelveCarpetas()
-{
-    CarpetaPrograma = PlataformaActual().CarpetaPrograma();
-    while (CarpetaPrograma.size() > 1 && CarpetaPrograma.back() == '/' &&
-           CarpetaPrograma[CarpetaPrograma.size() - 2] == '/')
-        CarpetaPrograma.pop_back();
-    if (CarpetaPrograma.empty() || CarpetaPrograma.back() != '/')
-        CarpetaPrograma += '/';
-    CarpetaDatos = CarpetaPrograma + "Datos/";
-    CarpetaResultados = PlataformaActual().CarpetaDatosComunes() + "/QUENTIL_DEMO/Resultados/";
-    // A folder that cannot be created shows later, when a file cannot be
-    // written there.
-    std::error_code ec;
-    std::filesystem::create_directories(CarpetaResultados, ec);
-    RemoveStaleTemporaries(CarpetaResultados);
-    CarpetaRespaldo = CarpetaPrograma + "Resultados/";
-}
-
 std::string TFEntrada::SoloLeeIni()
 {
-    // Numbers and dates are written with "." and "dd/mm/yyyy" by our own
-    // formatting code, whatever the machine's locale says, so there is no
-    // process-wide format to set here.
-    const std::string archivo = CarpetaPrograma + "veldrix1.exf";
-    if (!ExisteArchivo(archivo))
-        return {};
-    std::string error;
-    try {
-        TMyIniFile ini(archivo, LlaveConfiguracion);
-        error = LeeAjustes(ini, Ajustes);
-        if (Ajustes.LeyendasLeidas) {
-            lblNombre->setText(AQString(Ajustes.LEYENDA1));
-            lblNombre->adjustSize();
-            lblCarrera->setText(AQString(Ajustes.LEYENDA3));
-            lblCarrera->adjustSize();
-            lblContinuar->setText(AQString(Ajustes.BOTON1));
-            LblTutor->setText(AQString(Ajustes.BOTON2));
-            lblSalir->setText(AQString(Ajustes.BOTON3));
-        }
-        if (error != MensajeConfiguracionIlegible()) {
-            mtitulos.clear();
-            Mtrabajo.clear();
-            Mtrabajo.push_back(Ajustes.LEYENDA);
-            Visor1->LoadFromLines(Mtrabajo);
-            mtitulos = Ajustes.Titulos;
-        }
-    } catch (const std::exception&) {
-        error = MensajeConfiguracionIlegible();
+    const std::string error = sesion_.LeeConfiguracion(LlaveConfiguracion);
+    const TAjustes& a = sesion_.Ajustes;
+    if (!a.LeyendasLeidas)
+        return error;
+    lblNombre->setText(AQString(a.LEYENDA1));
+    lblNombre->adjustSize();
+    lblCarrera->setText(AQString(a.LEYENDA3));
+    lblCarrera->adjustSize();
+    lblContinuar->setText(AQString(a.BOTON1));
+    LblTutor->setText(AQString(a.BOTON2));
+    lblSalir->setText(AQString(a.BOTON3));
+    // An unreadable configuration stopped before the data items.
+    if (error != MensajeConfiguracionIlegible()) {
+        mtitulos.clear();
+        Mtrabajo.clear();
+        Mtrabajo.push_back(a.LEYENDA);
+        Visor1->LoadFromLines(Mtrabajo);
+        mtitulos = a.Titulos;
     }
     return error;
 }
@@ -339,20 +290,17 @@ void TFEntrada::FormActivate()
     if (Tag != 0)
         return;
     Tag = 1;
-    const unsigned llave = static_cast<std::uint16_t>(Ajustes.C_3);
-    Fichas1.Llave = llave;
-    Contenedor.Llave = llave;
-    Contenedor1.Llave = llave;
-    Lista1.Llave = llave;
-    Lista2.Llave = llave;
-    // The exam window is created after this one, so its components get the
-    // key only now.
-    if (FExamen)
-        FExamen->PonLlaveDatos(llave);
+    // The exam start takes the key with it for the sheet and the items.
+    llaveDatos_ = static_cast<std::uint16_t>(sesion_.Ajustes.C_3);
+    Fichas1.Llave = llaveDatos_;
+    Contenedor.Llave = llaveDatos_;
+    Contenedor1.Llave = llaveDatos_;
+    Lista1.Llave = llaveDatos_;
+    Lista2.Llave = llaveDatos_;
     try {
         VaciaIni();
         Mtrabajo.clear();
-        Mtrabajo.push_back(Ajustes.LETRERO1);
+        Mtrabajo.push_back(sesion_.Ajustes.LETRERO1);
         VisorInst->LoadFromLines(Mtrabajo);
     } catch (const std::exception& e) {
         MuestraExcepcion(e);
@@ -361,11 +309,12 @@ void TFEntrada::FormActivate()
 
 void TFEntrada::VaciaIni()
 {
-    Fichas1.Encriptado = Ajustes.ENCRIPTA_FICHAS;
-    if (Ajustes.TUTOR) {
+    const TAjustes& a = sesion_.Ajustes;
+    Fichas1.Encriptado = a.ENCRIPTA_FICHAS;
+    if (a.TUTOR) {
         LblTutor->show();
         BtnTutor->show();
-        SplitLines(ReadWholeFile(CarpetaDatos + "tutor.txt"), Memo1);
+        SplitLines(ReadWholeFile(sesion_.CarpetaDatos + "tutor.txt"), Memo1);
         Visor2->LoadFromLines(Memo1);
     } else {
         LblTutor->hide();
@@ -492,7 +441,7 @@ void TFEntrada::edtNombreChange()
 {
     LimpiaNombre();
     const bool elegida = !cbCarrera->isHidden() && cbCarrera->currentIndex() >= 0;
-    const bool mostrar = !edtNombre->text().isEmpty() && (elegida || Ajustes.SOLO_UNA_CARRERA);
+    const bool mostrar = !edtNombre->text().isEmpty() && (elegida || sesion_.Ajustes.SOLO_UNA_CARRERA);
     BtnInicia->setVisible(mostrar);
     lblContinuar->setVisible(mostrar);
 }
@@ -507,9 +456,9 @@ void TFEntrada::BuscaFicha()
         ShowMessage(W("Teclea el número de ficha "), TipoMensaje::Informacion);
         return;
     }
-    if (Fichas1.Busca(DeQString(edtFicha->text()), CarpetaPrograma + "veldrix2.exf"))
+    if (Fichas1.Busca(DeQString(edtFicha->text()), sesion_.CarpetaPrograma + "veldrix2.exf"))
         MuestraDatos();
-    else if (Ajustes.PUEDE_CAPTURAR)
+    else if (sesion_.Ajustes.PUEDE_CAPTURAR)
         IniciaRegistro();
     else
         ShowMessage(W("No se encuentra la ficha. "), TipoMensaje::Informacion);
@@ -517,27 +466,28 @@ void TFEntrada::BuscaFicha()
 
 void TFEntrada::MuestraDatos()
 {
+    const TAjustes& a = sesion_.Ajustes;
     TLineas lineas;
-    for (int k = 1; k <= Ajustes.VISIBLES; ++k) {
+    for (int k = 1; k <= a.VISIBLES; ++k) {
         const std::size_t i = static_cast<std::size_t>(k - 1);
         const std::string titulo = i < mtitulos.size() ? mtitulos[i] : std::string();
-        const std::string enlace = i < Ajustes.Enlaces.size() ? Ajustes.Enlaces[i] : std::string("-");
+        const std::string enlace = i < a.Enlaces.size() ? a.Enlaces[i] : std::string("-");
         const std::string inicio = "<B><FONT COLOR=\"00FF01\">" + titulo + " </B></FONT>";
         if (enlace == "-") {
             lineas.push_back(inicio + Fichas1.Campo(k) + "<BR></FONT>");
         } else {
             // A code that is not in its lookup file shows the name of the
             // last successful lookup.
-            Contenedor.Busca(Fichas1.Campo(k), CarpetaDatos + enlace);
+            Contenedor.Busca(Fichas1.Campo(k), sesion_.CarpetaDatos + enlace);
             lineas.push_back(inicio + Contenedor.Campo(2) + "<BR>");
-            if (k == Ajustes.POS_ENLACE) {
-                NumExamen = Contenedor.Campo(3);
-                NombreEnlace = Contenedor.Campo(2);
+            if (k == a.POS_ENLACE) {
+                sesion_.NumExamen = Contenedor.Campo(3);
+                sesion_.NombreEnlace = Contenedor.Campo(2);
             }
         }
     }
-    edtFicha->setReadOnly(Ajustes.UNA_FICHA);
-    BtnBusca->setVisible(!Ajustes.UNA_FICHA);
+    edtFicha->setReadOnly(a.UNA_FICHA);
+    BtnBusca->setVisible(!a.UNA_FICHA);
     Visor->LoadFromLines(lineas);
     BtnInicia->show();
     lblContinuar->show();
@@ -545,25 +495,26 @@ void TFEntrada::MuestraDatos()
 
 void TFEntrada::IniciaRegistro()
 {
+    const TAjustes& a = sesion_.Ajustes;
     // The data item that links an applicant to an exam must be one of the
     // items shown, and its lists must be readable; otherwise a registration
     // could not give the applicant an exam.
-    if (Ajustes.POS_ENLACE < 1 || Ajustes.POS_ENLACE > Ajustes.VISIBLES ||
-        static_cast<std::size_t>(Ajustes.POS_ENLACE) > Ajustes.Enlaces.size()) {
+    if (a.POS_ENLACE < 1 || a.POS_ENLACE > a.VISIBLES ||
+        static_cast<std::size_t>(a.POS_ENLACE) > a.Enlaces.size()) {
         ShowMessage(W("No es posible registrar: la configuración no indica cuál de los datos enlaza "
                       "al aspirante con su examen (DATOS/POS_ENLACE)."),
                     TipoMensaje::Error);
         return;
     }
-    const std::size_t enlace = static_cast<std::size_t>(Ajustes.POS_ENLACE - 1);
+    const std::size_t enlace = static_cast<std::size_t>(a.POS_ENLACE - 1);
     for (std::size_t i : {enlace, enlace + 1}) {
-        if (i >= Ajustes.Enlaces.size() || Ajustes.Enlaces[i] == "-")
+        if (i >= a.Enlaces.size() || a.Enlaces[i] == "-")
             continue;
         TLista& lista = i == enlace ? Lista1 : Lista2;
         try {
-            lista.Lee(CarpetaDatos + Ajustes.Enlaces[i]);
+            lista.Lee(sesion_.CarpetaDatos + a.Enlaces[i]);
         } catch (const std::exception&) {
-            ShowMessage(W("No es posible registrar: no se puede leer la lista ") + Ajustes.Enlaces[i] + ".",
+            ShowMessage(W("No es posible registrar: no se puede leer la lista ") + a.Enlaces[i] + ".",
                         TipoMensaje::Error);
             return;
         }
@@ -580,8 +531,8 @@ void TFEntrada::IniciaRegistro()
     cbCarrera->setEnabled(true);
     cbCarrera->clear();
 
-    if (Ajustes.SOLO_UNA_CARRERA)
-        Lista1.DejaSolo(Ajustes.CARRERA_FIJA);
+    if (a.SOLO_UNA_CARRERA)
+        Lista1.DejaSolo(a.CARRERA_FIJA);
     if (Lista1.Renglones().empty()) {
         cbCarrera->hide();
     } else {
@@ -593,7 +544,7 @@ void TFEntrada::IniciaRegistro()
             cbCarrera->setCurrentIndex(-1);
         }
         cbCarrera->show();
-        if (Ajustes.SOLO_UNA_CARRERA) {
+        if (a.SOLO_UNA_CARRERA) {
             cbCarrera->setCurrentIndex(0);
             cbCarrera->setEnabled(false);
             cbCarrera->hide();
@@ -627,7 +578,7 @@ void TFEntrada::Registra()
         char fecha[16];
         std::snprintf(fecha, sizeof fecha, "%02d/%02d/%04d", hoy.dia, hoy.mes, hoy.anio);
         registro += std::string(",") + fecha + ",0";
-        agregado = Fichas1.Agrega(registro, CarpetaPrograma + "veldrix2.exf");
+        agregado = Fichas1.Agrega(registro, sesion_.CarpetaPrograma + "veldrix2.exf");
         QApplication::restoreOverrideCursor();
         if (agregado) {
             DevuelveCaptions();
@@ -640,7 +591,7 @@ void TFEntrada::Registra()
             Visor->show();
             edtFicha->setFocus();
             edtFicha->setText(AQString(Fichas1.Campo(1)));
-            Ajustes.CARRERA_FIJA = Fichas1.Campo(3);
+            sesion_.Ajustes.CARRERA_FIJA = Fichas1.Campo(3);
             MuestraDatos();
         }
     } catch (const std::exception&) {
@@ -665,200 +616,15 @@ void TFEntrada::Continua()
 
 void TFEntrada::ComienzaExamen()
 {
-    if (!FExamen)
-        return;
-    TFExamen& examen = *FExamen;
-    TPermuta& permuta = examen.Permuta1;
-    Ficha = Fichas1.Campo(1);
-    Promedio = 0;
-    if (Ajustes.POSICION_CALIF > 0) {
-        const std::string calificacion = Fichas1.Campo(Ajustes.POSICION_CALIF);
-        if (!calificacion.empty() && !TextoAReal(calificacion, Promedio))
-            throw std::invalid_argument("'" + Cp1252AUtf8(calificacion) + "' no es un número válido");
-    }
-
-    std::string permutacion;
-    int reactivos = 0;
-    const std::string error = CuentaReactivos(NumExamen, permutacion, reactivos);
-    if (!error.empty()) {
-        ShowMessage(error, TipoMensaje::Simple);
+    sesion_.PonAspirante(Fichas1.Registro());
+    TInicioExamen inicio(sesion_, llaveDatos_);
+    const TInicio resultado = inicio.Comienza();
+    if (!resultado.Listo()) {
+        ShowMessage(resultado.Mensaje, resultado.Tipo);
         return;
     }
-    permuta.SetReactivos(reactivos);
-    permuta.SetPermutaReactivos(Ajustes.PERM_REACTIVOS);
-    permuta.SetCantOpciones(Ajustes.CANT_OPCIONES);
-    permuta.SetOpcionesRigidas(Ajustes.OPCIONES_RIGIDAS);
-    permuta.SetPermutaOpciones(Ajustes.PERM_OPCIONES);
-    permuta.SetPermutaVersiones(Ajustes.PERM_VERSIONES);
-    permuta.SetVersiones(Ajustes.VERSIONES);
-    permuta.SetArchPerm(CarpetaDatos + permutacion);
-    examen.Reactivo1.SetCantOpciones(Ajustes.CANT_OPCIONES);
-    examen.MinutosSinGrabar = 0;
-
-    const std::string hoja = CarpetaResultados + Ficha + ".dat";
-    if (!ExisteArchivo(hoja)) {
-        CreaHoja();
-        return;
-    }
-    if (ExisteArchivo(CarpetaPrograma + "CONTROL.dat")) {
-        ShowMessage("No se permite entrar de nuevo al examen !!", TipoMensaje::Simple);
-        return;
-    }
-    if (!examen.AbreHoja()) {
-        // The new sheet must not destroy the old one: it may still hold the
-        // applicant's answers for someone to recover.
-        ApartaHojaIlegible(hoja);
-        CreaHoja();
-        return;
-    }
-    examen.Reactivo1.Prepara(permuta.Total_Reactivos());
-    examen.Reactivo1.SetPathDeDatos(CarpetaDatos);
-    const std::string errorCarga = CargaReactivos(NumExamen);
-    examen.LFicha->setText(AQString(Fichas1.Campo(1)));
-    if (!TextoAEntero(permuta.Minutos(), Minutos))
-        throw std::invalid_argument("'" + Cp1252AUtf8(permuta.Minutos()) + "' no es un número entero válido");
-    examen.RelojHoras = Minutos / 60;
-    examen.RelojMinutos = Minutos - 60 * examen.RelojHoras;
-    if (!errorCarga.empty())
-        ShowMessage(errorCarga, TipoMensaje::Simple);
-    else
-        examen.IniciaExamen();
+    emit ExamenListo(resultado.Examen);
 }
-
-void TFEntrada::CreaHoja()
-{
-    TFExamen& examen = *FExamen;
-    TPermuta& permuta = examen.Permuta1;
-    const std::string version = Ficha.empty() ? std::string() : Ficha.substr(Ficha.size() - 1);
-    permuta.SetPermutaVersiones(!permuta.SeleccionaVersion(version));
-    if (!permuta.GeneraPermuta()) {
-        ShowMessage("No se puede crear las permutas", TipoMensaje::Simple);
-        return;
-    }
-    std::string error;
-    if (Ajustes.NOGRABANADA) {
-        permuta.AsignaFicha(Ficha, NumExamen);
-    } else {
-        const std::string hoja = CarpetaResultados + Ficha + ".dat";
-        const std::string minutos = std::to_string(Minutos);
-        if (!permuta.GrabaHoja(hoja, Ficha, NumExamen, minutos, Fichas1.Registro())) {
-            ShowMessage("No es posible grabar examen en el primer intento. ", TipoMensaje::Advertencia);
-            if (!permuta.GrabaHoja(hoja, Ficha, NumExamen, minutos, Fichas1.Registro()))
-                error = "No es posible grabar examen en segundo intento.";
-        }
-        if (error.empty() && Ajustes.RESPALDO)
-            permuta.GrabaHoja(CarpetaRespaldo + Ficha + ".dat", Ficha, NumExamen, minutos, Fichas1.Registro());
-    }
-    if (error.empty()) {
-        examen.AjustaMalla(permuta.Total_Reactivos());
-        examen.Reactivo1.Prepara(permuta.Total_Reactivos());
-        examen.Reactivo1.SetPathDeDatos(CarpetaDatos);
-        examen.LFicha->setText(AQString(Fichas1.Campo(1)));
-        error = CargaReactivos(NumExamen);
-    }
-    if (!error.empty())
-        ShowMessage(error, TipoMensaje::Simple);
-    else
-        examen.IniciaExamen();
-}
-
-namespace {
-
-// Line `examen` (from 1) of the exam definition file, split at its commas.
-// Raises when the number or the line is not there.
-TStringData LineaDeExamen(const std::string& archivo, unsigned llave, const std::string& examen)
-{
-    int numero = 0;
-    if (!TextoAEntero(examen, numero))
-        throw std::invalid_argument("exam number");
-    TLineas lineas;
-    DecryptFromFile(archivo, llave, lineas);
-    if (numero < 1 || static_cast<std::size_t>(numero) > lineas.size())
-        throw std::out_of_range("exam line");
-    TStringData campos;
-    campos.Separa(lineas[static_cast<std::size_t>(numero - 1)]);
-    return campos;
-}
-
-int Entero(const std::string& texto)
-{
-    int valor = 0;
-    if (!TextoAEntero(texto, valor))
-        throw std::invalid_argument("item count");
-    return valor;
-}
-
-const char* const ErrorLectura = "Error al tratar de leer un archivo. (5)";
-
-}
-
-std::string TFEntrada::CuentaReactivos(const std::string& examen, std::string& permutacion, int& reactivos)
-{
-    reactivos = 0;
-    const std::string archivo = CarpetaDatos + "veldrix5.exf";
-    if (!ExisteArchivo(archivo))
-        return "No se encuentra el archivo :" + CarpetaDatos + "(5)";
-    try {
-        TStringData campos = LineaDeExamen(archivo, Fichas1.Llave, examen);
-        permutacion = campos.Campo(1);
-        campos.Borra(1);
-        while (campos.Count() > 0) {
-            reactivos += Entero(campos.Campo(1));
-            campos.Borra(1);
-            campos.Borra(1);
-        }
-    } catch (const std::exception&) {
-        return ErrorLectura;
-    }
-    return {};
-}
-
-std::string TFEntrada::CargaReactivos(const std::string& examen)
-{
-    VersionesReactivo.clear();
-    ListaVersiones(VersionesReactivo);
-    const std::string archivo = CarpetaDatos + "veldrix5.exf";
-    if (!ExisteArchivo(archivo))
-        return "No se encuentra el archivo :" + CarpetaDatos + "(5)";
-    TPermuta& permuta = FExamen->Permuta1;
-    try {
-        TStringData campos = LineaDeExamen(archivo, Fichas1.Llave, examen);
-        campos.Borra(1);
-        int primero = 1;
-        while (campos.Count() > 0) {
-            const int cuantos = Entero(campos.Campo(1));
-            const std::string patron = campos.Campo(2);
-            const auto signo = patron.find('?');
-            // A pattern without "?" takes the version in front.
-            const std::string antes = signo == std::string::npos ? std::string() : patron.substr(0, signo);
-            const std::string despues = signo == std::string::npos ? patron : patron.substr(signo + 1);
-            for (int i = 1; i <= permuta.CantVersiones(); ++i) {
-                const std::string v = std::to_string(permuta.NumVersion(i));
-                FExamen->Reactivo1.Carga(antes + v + despues, VersionesReactivo, v, primero, 1, cuantos);
-            }
-            campos.Borra(1);
-            campos.Borra(1);
-            primero += cuantos;
-        }
-    } catch (const std::exception&) {
-        return ErrorLectura;
-    }
-    return {};
-}
-
-void TFEntrada::ListaVersiones(TLineas& lista)
-{
-    const TPermuta& permuta = FExamen->Permuta1;
-    const int total = permuta.Total_Reactivos();
-    lista.assign(static_cast<std::size_t>(std::max(total, 0)), "1");
-    for (int j = 1; j <= total; ++j) {
-        const int item = permuta.NumReactivo(j);
-        if (item >= 1 && item <= total)
-            lista[static_cast<std::size_t>(item - 1)] = std::to_string(permuta.VersionReactivo(j));
-    }
-}
-
-bool TFEntrada::EnRegistro() const { return Visor->isHidden(); }
 
 void TFEntrada::BtnSalirMouseUp()
 {

@@ -1,15 +1,24 @@
 // The sign-in window, the program's main window: closing it ends the program.
-// While it is created it resolves the four folders and reads the whole
-// configuration; it holds the folders, every setting and the applicant state
-// for the whole run, and the other windows read them from here.
+// While it is created it resolves the session's four folders and reads the
+// whole configuration into the session; at its first activation it hands the
+// data-file key to the components that read enciphered files. It looks an
+// applicant up or registers one, and on "continue" runs the exam start
+// (TInicioExamen) and hands what it answers to the exam window through
+// ExamenListo, or shows the message that stopped it.
+//
+// What the program's entry wires: the session given at construction, and the
+// ExamenListo signal. Everything else is the window's own; its controls carry
+// their layout names as objectName.
+//
+// The window leaves every applicant state in the session: the exam number
+// and linking name of the applicant shown, and at the exam start the record
+// line of the applicant who starts.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
 #include "datafiles/Lista.h"
-#include "datafiles/StringData.h"
-#include "signin/Ajustes.h"
+#include "exam/InicioExamen.h"
 #include "signin/Fichas.h"
-#include "signin/Sesion.h"
 
 #include <QWidget>
 
@@ -22,14 +31,70 @@ class TBtnCool;
 class TCoolForm;
 class TEtiqueta;
 class ThtmlLite;
+struct TSesion;
 
-class TFEntrada : public QWidget, public TSesion {
+class TFEntrada : public QWidget {
     Q_OBJECT
 public:
-    explicit TFEntrada(QWidget* parent = nullptr);
+    explicit TFEntrada(TSesion& sesion, QWidget* parent = nullptr);
     ~TFEntrada() override;
 
+    // True once the first activation has run: the data-file key handed out,
+    // the settings applied to the window and the instructions shown. A test
+    // waits on it after showing the window.
+    bool Activada() const { return Tag != 0; }
+
+signals:
+    // The exam start succeeded: the exam window is to take the exam over.
+    void ExamenListo(const TExamenListo& examen);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    std::string SoloLeeIni();
+    void VaciaIni();
+
+    // Handlers of the layout.
+    void edtFichaChange();
+    // True when the key is swallowed.
+    bool edtFichaKeyPress(QChar tecla);
+    void edtNombreChange();
+    void BtnBuscaMouseUp();
+    void BtnIniciaMouseUp();
+    void BtnTutorMouseUp();
+    void BtnSalirMouseUp();
+
+    // Operations of the sign-in screen.
+    void BuscaFicha();
+    void MuestraDatos();
+    void IniciaRegistro();
+    void Registra();
+    void Continua();
+    // Runs the exam start for the applicant shown.
+    void ComienzaExamen();
+
+    bool TutorVisible() const;
+    void CierraTutor();
+    void DevuelveCaptions();
+    void LimpiaFicha();
+    void LimpiaNombre();
+    // The characters an applicant number may never hold: typed, pasted,
+    // dropped or set, they are dropped.
+    static bool CaracterVedado(QChar c);
+    // Runs a handler; a failure that escapes it goes to the default error report.
+    template <class F> void Protegido(F&& f);
+
+    TSesion& sesion_;
     std::uint16_t LlaveConfiguracion = 0;
+    // The data-file key, handed out at the first activation.
+    std::uint16_t llaveDatos_ = 0;
     // Empty when the configuration was read without error; otherwise the
     // message that ends the program at the first activation.
     std::string MensajeError;
@@ -41,8 +106,9 @@ public:
     TLineas mtitulos;
     TLineas Memo1;
 
-    // Non-visual parts.
-    TStringData StringData1;
+    // Non-visual parts: the applicant file, the two lookup files of a
+    // record's codes, the two lookup lists of a registration.
+    TFichas Fichas1;
     TFichas Contenedor;
     TFichas Contenedor1;
     TLista Lista1;
@@ -68,64 +134,6 @@ public:
     TBtnCool* const BtnSalir;
     TEtiqueta* const Label1;
 
-    void FormCreate();
-    void FormActivate();
-    void FormDestroy();
-    void ResuelveCarpetas();
-    std::string SoloLeeIni();
-    void VaciaIni();
-
-    // Handlers of the layout.
-    void edtFichaChange();
-    // True when the key is swallowed.
-    bool edtFichaKeyPress(QChar tecla);
-    void edtNombreChange();
-    void BtnBuscaMouseUp();
-    void BtnIniciaMouseUp();
-    void BtnTutorMouseUp();
-    void BtnSalirMouseUp();
-
-    // Operations of the sign-in screen.
-    void BuscaFicha();
-    void MuestraDatos();
-    void IniciaRegistro();
-    void Registra();
-    void Continua();
-    // The exam start: takes up the applicant's sheet or draws a new one,
-    // loads the items, sizes the grid and hands over to the exam window.
-    void ComienzaExamen();
-    void CreaHoja();
-    // The permutation file and the number of items of exam `examen`;
-    // returns the error text.
-    std::string CuentaReactivos(const std::string& examen, std::string& permutacion, int& reactivos);
-    // Loads every item of exam `examen` into the item bank; returns the error text.
-    std::string CargaReactivos(const std::string& examen);
-    void ListaVersiones(TLineas& lista);
-
-    // The version each bank item is loaded from.
-    TLineas VersionesReactivo;
-
-    bool TutorVisible() const;
-    bool EnRegistro() const;
-
-    // The characters an applicant number may never hold: typed, pasted,
-    // dropped or set, they are dropped.
-    static bool CaracterVedado(QChar c);
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void CierraTutor();
-    void DevuelveCaptions();
-    void LimpiaFicha();
-    void LimpiaNombre();
-    // Runs a handler; a failure that escapes it goes to the default error report.
-    template <class F> void Protegido(F&& f);
-
     // Saved when a registration begins.
     QString captionContinuar_;
     QString captionSalir_;
@@ -139,6 +147,3 @@ private:
         QString captionSalir;
     } antesDelTutor_;
 };
-
-// The four windows of the run, created in this order at start-up.
-extern TFEntrada* FEntrada;

@@ -1,7 +1,7 @@
 #include "controls/TBtnCool.h"
 
 #include "ApoyoControles.h"
-#include "controls/TirasPrueba.h"
+#include "support/TirasPrueba.h"
 
 #include <QSignalSpy>
 #include <QStringList>
@@ -42,7 +42,7 @@ protected:
     TBtnCool* boton = nullptr;
 };
 
-TEST_F(BotonTest, StartsSmallAndUnselected)
+TEST_F(BotonTest, EmpiezaChicoYSinSeleccionar)
 {
     TBtnCool nuevo;
     EXPECT_EQ(nuevo.size(), QSize(25, 25));
@@ -54,7 +54,7 @@ TEST_F(BotonTest, StartsSmallAndUnselected)
     EXPECT_EQ(nuevo.focusPolicy(), Qt::NoFocus);
 }
 
-TEST(BotonTiraTest, TheStripSetsTheSizeUnlessItIsEmpty)
+TEST(BotonTiraTest, LaTiraFijaElTamanoSalvoSiEstaVacia)
 {
     AplicacionControles();
     TBtnCool b;
@@ -68,7 +68,7 @@ TEST(BotonTiraTest, TheStripSetsTheSizeUnlessItIsEmpty)
     EXPECT_EQ(b.size(), QSize(20, 30));
 }
 
-TEST(BotonTiraTest, EachButtonKeepsItsOwnCopyOfTheStrip)
+TEST(BotonTiraTest, CadaBotonGuardaSuPropiaCopiaDeLaTira)
 {
     AplicacionControles();
     QWidget padre;
@@ -83,7 +83,7 @@ TEST(BotonTiraTest, EachButtonKeepsItsOwnCopyOfTheStrip)
     EXPECT_EQ(a->Botones(), TiraBotonPrueba());
 }
 
-TEST_F(BotonTest, EachStateShowsItsFrame)
+TEST_F(BotonTest, CadaEstadoMuestraSuCuadro)
 {
     EXPECT_EQ(Cuadro(), ColorBotonPrueba(0));
     EXPECT_FALSE(Leyenda(0).isEmpty());
@@ -102,7 +102,7 @@ TEST_F(BotonTest, EachStateShowsItsFrame)
     EXPECT_TRUE(Leyenda(2).isEmpty());
 }
 
-TEST_F(BotonTest, FramesFollowTheButtonsWidth)
+TEST_F(BotonTest, LosCuadrosSiguenElAnchoDelBoton)
 {
     // Frame k starts at k times the button's width, whatever the strip.
     boton->resize(30, 42);
@@ -113,7 +113,7 @@ TEST_F(BotonTest, FramesFollowTheButtonsWidth)
     EXPECT_EQ(PixelEn(img, 20, 1), ColorBotonPrueba(1));  // strip columns 50..
 }
 
-TEST_F(BotonTest, DisablingASelectedButtonHidesItsCaptionAndEnablingRestoresIt)
+TEST_F(BotonTest, DeshabilitarUnBotonSeleccionadoOcultaSuTextoYHabilitarloLoDevuelve)
 {
     boton->SetSelected(true);
     boton->setEnabled(false);
@@ -126,7 +126,7 @@ TEST_F(BotonTest, DisablingASelectedButtonHidesItsCaptionAndEnablingRestoresIt)
     EXPECT_FALSE(Leyenda(1).isEmpty());
 }
 
-TEST_F(BotonTest, SelectingADisabledButtonShowsTheSelectionUntilEnabledChanges)
+TEST_F(BotonTest, SeleccionarUnBotonDeshabilitadoMuestraLaSeleccionHastaQueCambieElHabilitado)
 {
     boton->setEnabled(false);
     boton->SetSelected(true);
@@ -138,7 +138,7 @@ TEST_F(BotonTest, SelectingADisabledButtonShowsTheSelectionUntilEnabledChanges)
     EXPECT_EQ(Cuadro(), ColorBotonPrueba(0));
 }
 
-TEST_F(BotonTest, ADisabledButtonReceivesNoMouse)
+TEST_F(BotonTest, UnBotonDeshabilitadoNoRecibeElRaton)
 {
     boton->SetSelectable(true);
     boton->setEnabled(false);
@@ -163,18 +163,18 @@ struct Clic {
 };
 
 const Clic clics[] = {
-    {"LeftInsideSelectable", Qt::LeftButton, true, true, 1, true},
-    {"LeftLeavingBeforeReleaseSelectable", Qt::LeftButton, false, true, 0, true},
-    {"RightInsideSelectable", Qt::RightButton, true, true, 0, true},
-    {"MiddleInsideSelectable", Qt::MiddleButton, true, true, 0, true},
-    {"LeftInsidePlain", Qt::LeftButton, true, false, 1, false},
-    {"LeftLeavingBeforeReleasePlain", Qt::LeftButton, false, false, 0, false},
-    {"RightInsidePlain", Qt::RightButton, true, false, 0, false},
+    {"IzquierdoDentroSeleccionable", Qt::LeftButton, true, true, 1, true},
+    {"IzquierdoSaliendoAntesDeSoltarSeleccionable", Qt::LeftButton, false, true, 0, true},
+    {"DerechoDentroSeleccionable", Qt::RightButton, true, true, 0, true},
+    {"CentralDentroSeleccionable", Qt::MiddleButton, true, true, 0, true},
+    {"IzquierdoDentroComun", Qt::LeftButton, true, false, 1, false},
+    {"IzquierdoSaliendoAntesDeSoltarComun", Qt::LeftButton, false, false, 0, false},
+    {"DerechoDentroComun", Qt::RightButton, true, false, 0, false},
 };
 
 class ClicTest : public BotonTest, public ::testing::WithParamInterface<Clic> {};
 
-TEST_P(ClicTest, PressAndReleaseEndInTheRightState)
+TEST_P(ClicTest, PresionarYSoltarTerminanEnElEstadoCorrecto)
 {
     const Clic& c = GetParam();
     boton->SetSelectable(c.seleccionable);
@@ -214,7 +214,7 @@ TEST_P(ClicTest, PressAndReleaseEndInTheRightState)
 INSTANTIATE_TEST_SUITE_P(Boton, ClicTest, ::testing::ValuesIn(clics),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(BotonTest, ASelectedButtonStaysSelectedUntilItsOwnerClearsIt)
+TEST_F(BotonTest, UnBotonSeleccionadoSigueAsiHastaQueSuDuenoLoLimpie)
 {
     boton->SetSelectable(true);
     QTest::mouseClick(boton, Qt::LeftButton);
@@ -225,7 +225,7 @@ TEST_F(BotonTest, ASelectedButtonStaysSelectedUntilItsOwnerClearsIt)
     EXPECT_EQ(Cuadro(), ColorBotonPrueba(0));
 }
 
-TEST_F(BotonTest, ADoubleClickIsOneClickAndOneDoubleClick)
+TEST_F(BotonTest, UnDobleClicEsUnClicYUnDobleClic)
 {
     QSignalSpy abajo(boton, &TBtnCool::OnMouseDown);
     QSignalSpy arriba(boton, &TBtnCool::OnMouseUp);
@@ -242,7 +242,7 @@ TEST_F(BotonTest, ADoubleClickIsOneClickAndOneDoubleClick)
     EXPECT_EQ(doble.count(), 1);
 }
 
-TEST_F(BotonTest, MovesAreReportedWithoutAPress)
+TEST_F(BotonTest, LosMovimientosSeAvisanSinPresionar)
 {
     QSignalSpy mueve(boton, &TBtnCool::OnMouseMove);
     // A move with no button held, as the pointer passes over the button.
@@ -256,7 +256,7 @@ TEST_F(BotonTest, MovesAreReportedWithoutAPress)
     EXPECT_EQ(ultimo[3].toInt(), 8);
 }
 
-TEST_F(BotonTest, CaptionStandsAtxTextyTextInTheFontsColour)
+TEST_F(BotonTest, ElTextoVaEnxTextyTextConElColorDeLaFuente)
 {
     const QRect antes = Leyenda(0);
     ASSERT_FALSE(antes.isEmpty());
@@ -274,7 +274,7 @@ TEST_F(BotonTest, CaptionStandsAtxTextyTextInTheFontsColour)
     EXPECT_TRUE(Leyenda(0).isEmpty());
 }
 
-TEST_F(BotonTest, ALargerFontDrawsALargerCaption)
+TEST_F(BotonTest, UnaFuenteMayorDibujaUnTextoMayor)
 {
     const QRect pequena = Leyenda(0);
     QFont grande = boton->font();
@@ -283,7 +283,7 @@ TEST_F(BotonTest, ALargerFontDrawsALargerCaption)
     EXPECT_GT(Leyenda(0).height(), pequena.height());
 }
 
-TEST(BotonFuenteTest, FollowsTheParentsFontUntilGivenItsOwn)
+TEST(BotonFuenteTest, SigueLaFuenteDelPadreHastaTenerLaSuya)
 {
     AplicacionControles();
     QWidget padre;

@@ -37,7 +37,9 @@ void PonPalabra(QByteArray& d, int posicion, std::uint32_t v)
     qToLittleEndian(v, d.data() + posicion);
 }
 
-class VentanaEntrada : public ::testing::Test {
+// A window of the sign-in window's size with a skin cut to a small shape of
+// two bands.
+class Piel : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -45,15 +47,18 @@ protected:
         ventana = std::make_unique<QWidget>();
         ventana->setFixedSize(637, 490);
         piel = new TCoolForm(ventana.get());
-        piel->SetPicture(Arte(arte::PielEntrada));
-        piel->SetMask2(Mask2Entrada());
+        QImage imagen(637, 480, QImage::Format_RGB32);
+        imagen.fill(Qt::darkGray);
+        piel->SetPicture(imagen);
+        piel->SetMask2(TCoolForm::DatosRegion(Forma));
     }
 
+    const QRegion Forma = QRegion(7, 5, 480, 10) + QRegion(7, 15, 620, 400);
     std::unique_ptr<QWidget> ventana;
     TCoolForm* piel = nullptr;
 };
 
-TEST_F(VentanaEntrada, LaPielCubreLaParteDeArribaYQuitaElBorde)
+TEST_F(Piel, LaPielCubreLaParteDeArribaYQuitaElBorde)
 {
     EXPECT_EQ(piel->geometry(), QRect(0, 0, 637, 480));
     EXPECT_TRUE(ventana->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -63,70 +68,27 @@ TEST_F(VentanaEntrada, LaPielCubreLaParteDeArribaYQuitaElBorde)
     EXPECT_EQ(piel->geometry(), QRect(0, 0, 700, 400));
 }
 
-TEST_F(VentanaEntrada, LosDatosDeLaRegionSiguenElFormatoGuardado)
+TEST_F(Piel, LosDatosDeLaRegionSiguenElFormatoGuardado)
 {
-    const QByteArray d = Mask2Entrada();
-    ASSERT_EQ(d.size(), 4 + 32 + 44 * 16);
-    EXPECT_EQ(Palabra(d, 0), 32u + 44u * 16u);
-    EXPECT_EQ(Palabra(d, 4), 32u);       // header size
-    EXPECT_EQ(Palabra(d, 8), 1u);        // rectangles
-    EXPECT_EQ(Palabra(d, 12), 44u);      // count
-    EXPECT_EQ(Palabra(d, 16), 44u * 16u);
-    EXPECT_EQ(Palabra(d, 20), 7u);       // bounding rectangle
+    const QByteArray d = TCoolForm::DatosRegion(Forma);
+    ASSERT_EQ(d.size(), 4 + 32 + 2 * 16);
+    EXPECT_EQ(Palabra(d, 0), 32u + 2u * 16u);
+    EXPECT_EQ(Palabra(d, 4), 32u);      // header size
+    EXPECT_EQ(Palabra(d, 8), 1u);       // rectangles
+    EXPECT_EQ(Palabra(d, 12), 2u);      // count
+    EXPECT_EQ(Palabra(d, 16), 2u * 16u);
+    EXPECT_EQ(Palabra(d, 20), 7u);      // bounding rectangle, right and bottom exclusive
     EXPECT_EQ(Palabra(d, 24), 5u);
-    EXPECT_EQ(Palabra(d, 28), 634u);
-    EXPECT_EQ(Palabra(d, 32), 473u);
-    EXPECT_EQ(Palabra(d, 36 + 8), 486u);   // first band: the rounded top
-    EXPECT_EQ(Palabra(d, 36 + 12), 6u);
+    EXPECT_EQ(Palabra(d, 28), 627u);
+    EXPECT_EQ(Palabra(d, 32), 415u);
+    EXPECT_EQ(Palabra(d, 36 + 8), 487u);  // first band
+    EXPECT_EQ(Palabra(d, 36 + 12), 15u);
 }
 
-TEST_F(VentanaEntrada, LaVentanaTomaLaFormaDeCuarentaYCuatroBandas)
+TEST_F(Piel, LaVentanaTomaLaFormaDeSusDatos)
 {
-    const QRegion mascara = ventana->mask();
-    EXPECT_EQ(mascara.rectCount(), 44);
-    EXPECT_EQ(mascara.boundingRect(), QRect(QPoint(7, 5), QPoint(633, 472)));
-    EXPECT_EQ(piel->Region(), mascara);
-}
-
-struct PuntoBorde {
-    const char* caso;
-    int x, y;
-    bool dentro;
-};
-
-TEST_F(VentanaEntrada, ElBordeDiagonalDelAla)
-{
-    const PuntoBorde puntos[] = {
-        {"just above the step", 633, 148, true},
-        {"step, inside", 600, 149, true},
-        {"step, outside", 601, 149, false},
-        {"middle, inside", 617, 160, true},
-        {"middle, outside", 618, 160, false},
-        {"last row, inside", 631, 169, true},
-        {"last row, outside", 632, 169, false},
-        {"back out", 633, 170, true},
-        {"below the wing", 498, 407, false},
-        {"panel below the wing", 497, 407, true},
-        {"rounded corner", 7, 5, false},
-        {"beyond the bottom", 100, 473, false},
-    };
-    const QRegion mascara = ventana->mask();
-    for (const PuntoBorde& p : puntos)
-        EXPECT_EQ(mascara.contains(QPoint(p.x, p.y)), p.dentro) << p.caso;
-}
-
-TEST_F(VentanaEntrada, LaPielEsMagentaJustoFueraDeLaRegion)
-{
-    const QImage imagen = Arte(arte::PielEntrada).convertToFormat(QImage::Format_RGB32);
-    const QRegion mascara = ventana->mask();
-    int errores = 0;
-    for (int y = 0; y < imagen.height(); ++y)
-        for (int x = 0; x < imagen.width(); ++x) {
-            const bool magenta = imagen.pixel(x, y) == qRgb(255, 0, 255);
-            if (magenta == mascara.contains(QPoint(x, y)) && ++errores < 5)
-                ADD_FAILURE() << "pixel " << x << "," << y;
-        }
-    EXPECT_EQ(errores, 0);
+    EXPECT_EQ(ventana->mask(), Forma);
+    EXPECT_EQ(piel->Region(), Forma);
 }
 
 struct DatosMalos {
@@ -134,9 +96,9 @@ struct DatosMalos {
     QByteArray datos;
 };
 
-TEST_F(VentanaEntrada, DatosMalFormadosNoDanForma)
+TEST_F(Piel, DatosMalFormadosNoDanForma)
 {
-    const QByteArray buenos = Mask2Entrada();
+    const QByteArray buenos = TCoolForm::DatosRegion(Forma);
     const auto Cambia = [&](int posicion, std::uint32_t v) {
         QByteArray d = buenos;
         PonPalabra(d, posicion, v);
@@ -149,13 +111,13 @@ TEST_F(VentanaEntrada, DatosMalFormadosNoDanForma)
         {"count shorter than a header", Cambia(0, 20)},
         {"header size", Cambia(4, 40)},
         {"type", Cambia(8, 2)},
-        {"more rectangles than bytes", Cambia(12, 45)},
+        {"more rectangles than bytes", Cambia(12, 3)},
         {"huge rectangle count", Cambia(12, 0xFFFFFFFFu)},
-        {"empty rectangle", Cambia(36 + 8, 19)},
+        {"empty rectangle", Cambia(36 + 8, 7)},
         {"upside-down rectangle", Cambia(36 + 12, 2)},
     };
     for (const DatosMalos& c : casos) {
-        piel->SetMask2(Mask2Entrada());
+        piel->SetMask2(buenos);
         ASSERT_FALSE(ventana->mask().isEmpty());
         QRegion region(1, 1, 1, 1);
         EXPECT_FALSE(TCoolForm::LeeRegion(c.datos, region)) << c.caso;
@@ -165,7 +127,7 @@ TEST_F(VentanaEntrada, DatosMalFormadosNoDanForma)
     }
 }
 
-TEST_F(VentanaEntrada, UnaRegionSeLeeComoSeEscribio)
+TEST_F(Piel, UnaRegionSeLeeComoSeEscribio)
 {
     const QRegion forma = QRegion(0, 0, 10, 10) + QRegion(5, 10, 20, 4);
     QRegion leida;

@@ -1,7 +1,7 @@
 #include "controls/TNmalla.h"
 
 #include "ApoyoControles.h"
-#include "controls/TirasPrueba.h"
+#include "support/TirasPrueba.h"
 #include "support/PlataformaFalsa.h"
 
 #include <QSignalSpy>
@@ -51,7 +51,7 @@ protected:
     TNmalla* malla = nullptr;
 };
 
-TEST_F(MallaTest, StartsAsTheExamWindowExpectsIt)
+TEST_F(MallaTest, EmpiezaComoLaEsperaLaVentanaDelExamen)
 {
     EXPECT_EQ(malla->NoBotones(), 100);
     EXPECT_EQ(malla->Habilitados(), 100);
@@ -87,40 +87,40 @@ QImage Lienzo(int ancho, int alto)
 }
 
 const Asignacion asignaciones[] = {
-    {"NoBotones1001Refused", [](TNmalla& m) { m.SetNoBotones(1001); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, fuera0a1000},
-    {"NoBotonesNegativeRefused", [](TNmalla& m) { m.SetNoBotones(-1); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, fuera0a1000},
-    {"NoBotones0Accepted", [](TNmalla& m) { m.SetNoBotones(0); }, 0, 0, 10, 25, 20, 0, 0, {250, 0}, ""},
-    {"NoBotones1000Accepted", [](TNmalla& m) { m.SetNoBotones(1000); }, 1000, 1000, 10, 25, 20, 0, 0, {250, 2000}, ""},
-    {"NoBotones23LeavesTheIncompleteRowOutside", [](TNmalla& m) { m.SetNoBotones(23); }, 23, 23, 10, 25, 20, 0, 0, {250, 40}, ""},
-    {"Habilitados0Refused", [](TNmalla& m) { m.SetHabilitados(0); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, fuera1a1000},
-    {"HabilitadosAboveNoBotonesRefused", [](TNmalla& m) { m.SetNoBotones(30); m.SetHabilitados(31); }, 30, 30, 10, 25, 20, 0, 0, {250, 60}, fuera1a1000},
-    {"Habilitados23Of30Accepted", [](TNmalla& m) { m.SetNoBotones(30); m.SetHabilitados(23); }, 30, 23, 10, 25, 20, 0, 0, {250, 60}, ""},
-    {"Columnas7Of100Ignored", [](TNmalla& m) { m.SetColumnas(7); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"Columnas0Ignored", [](TNmalla& m) { m.SetColumnas(0); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"ColumnasAboveNoBotonesIgnored", [](TNmalla& m) { m.SetColumnas(200); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"Columnas20Accepted", [](TNmalla& m) { m.SetColumnas(20); }, 100, 100, 20, 25, 20, 0, 0, {500, 100}, ""},
-    {"AnchoBoton0Ignored", [](TNmalla& m) { m.SetAnchoBoton(0); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"AnchoBoton51Ignored", [](TNmalla& m) { m.SetAnchoBoton(51); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"AnchoBoton50Accepted", [](TNmalla& m) { m.SetAnchoBoton(50); }, 100, 100, 10, 50, 20, 0, 0, {500, 200}, ""},
-    {"LargoBoton51Ignored", [](TNmalla& m) { m.SetLargoBoton(51); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"LargoBoton1Accepted", [](TNmalla& m) { m.SetLargoBoton(1); }, 100, 100, 10, 25, 1, 0, 0, {250, 10}, ""},
-    {"XdistEqualToAnchoIgnored", [](TNmalla& m) { m.SetXdist(25); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"Xdist24Accepted", [](TNmalla& m) { m.SetXdist(24); }, 100, 100, 10, 25, 20, 24, 0, {250, 200}, ""},
-    {"XdistNegativeAccepted", [](TNmalla& m) { m.SetXdist(-3); }, 100, 100, 10, 25, 20, -3, 0, {250, 200}, ""},
-    {"XdistCheckedAgainstTheNewAncho", [](TNmalla& m) { m.SetAnchoBoton(10); m.SetXdist(12); }, 100, 100, 10, 10, 20, 0, 0, {100, 200}, ""},
-    {"YdistEqualToLargoIgnored", [](TNmalla& m) { m.SetYdist(20); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"Ydist19Accepted", [](TNmalla& m) { m.SetYdist(19); }, 100, 100, 10, 25, 20, 0, 19, {250, 200}, ""},
-    {"Strip125x20GivesCells25x20", [](TNmalla& m) { m.SetAnchoBoton(10); m.SetBotones(TiraMallaPrueba()); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"StripSizesSkipThe50Limit", [](TNmalla& m) { m.SetBotones(Lienzo(300, 60)); }, 100, 100, 10, 60, 60, 0, 0, {600, 600}, ""},
-    {"StripWidthRoundsUp", [](TNmalla& m) { m.SetBotones(Lienzo(13, 7)); }, 100, 100, 10, 3, 7, 0, 0, {30, 70}, ""},
-    {"StripWidthRoundsDown", [](TNmalla& m) { m.SetBotones(Lienzo(12, 7)); }, 100, 100, 10, 2, 7, 0, 0, {20, 70}, ""},
-    {"EmptyStripKeepsTheCellSize", [](TNmalla& m) { m.SetBotones(QImage()); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
-    {"TooNarrowStripKeepsTheCellSize", [](TNmalla& m) { m.SetBotones(Lienzo(2, 9)); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"NoBotones1001Rechazado", [](TNmalla& m) { m.SetNoBotones(1001); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, fuera0a1000},
+    {"NoBotonesNegativoRechazado", [](TNmalla& m) { m.SetNoBotones(-1); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, fuera0a1000},
+    {"NoBotones0Aceptado", [](TNmalla& m) { m.SetNoBotones(0); }, 0, 0, 10, 25, 20, 0, 0, {250, 0}, ""},
+    {"NoBotones1000Aceptado", [](TNmalla& m) { m.SetNoBotones(1000); }, 1000, 1000, 10, 25, 20, 0, 0, {250, 2000}, ""},
+    {"NoBotones23DejaFueraLaFilaIncompleta", [](TNmalla& m) { m.SetNoBotones(23); }, 23, 23, 10, 25, 20, 0, 0, {250, 40}, ""},
+    {"Habilitados0Rechazado", [](TNmalla& m) { m.SetHabilitados(0); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, fuera1a1000},
+    {"HabilitadosSobreNoBotonesRechazado", [](TNmalla& m) { m.SetNoBotones(30); m.SetHabilitados(31); }, 30, 30, 10, 25, 20, 0, 0, {250, 60}, fuera1a1000},
+    {"Habilitados23De30Aceptado", [](TNmalla& m) { m.SetNoBotones(30); m.SetHabilitados(23); }, 30, 23, 10, 25, 20, 0, 0, {250, 60}, ""},
+    {"Columnas7De100Ignorado", [](TNmalla& m) { m.SetColumnas(7); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"Columnas0Ignorado", [](TNmalla& m) { m.SetColumnas(0); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"ColumnasSobreNoBotonesIgnorado", [](TNmalla& m) { m.SetColumnas(200); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"Columnas20Aceptado", [](TNmalla& m) { m.SetColumnas(20); }, 100, 100, 20, 25, 20, 0, 0, {500, 100}, ""},
+    {"AnchoBoton0Ignorado", [](TNmalla& m) { m.SetAnchoBoton(0); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"AnchoBoton51Ignorado", [](TNmalla& m) { m.SetAnchoBoton(51); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"AnchoBoton50Aceptado", [](TNmalla& m) { m.SetAnchoBoton(50); }, 100, 100, 10, 50, 20, 0, 0, {500, 200}, ""},
+    {"LargoBoton51Ignorado", [](TNmalla& m) { m.SetLargoBoton(51); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"LargoBoton1Aceptado", [](TNmalla& m) { m.SetLargoBoton(1); }, 100, 100, 10, 25, 1, 0, 0, {250, 10}, ""},
+    {"XdistIgualAlAnchoIgnorado", [](TNmalla& m) { m.SetXdist(25); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"Xdist24Aceptado", [](TNmalla& m) { m.SetXdist(24); }, 100, 100, 10, 25, 20, 24, 0, {250, 200}, ""},
+    {"XdistNegativoAceptado", [](TNmalla& m) { m.SetXdist(-3); }, 100, 100, 10, 25, 20, -3, 0, {250, 200}, ""},
+    {"XdistSeRevisaContraElNuevoAncho", [](TNmalla& m) { m.SetAnchoBoton(10); m.SetXdist(12); }, 100, 100, 10, 10, 20, 0, 0, {100, 200}, ""},
+    {"YdistIgualAlLargoIgnorado", [](TNmalla& m) { m.SetYdist(20); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"Ydist19Aceptado", [](TNmalla& m) { m.SetYdist(19); }, 100, 100, 10, 25, 20, 0, 19, {250, 200}, ""},
+    {"Tira125x20DaCeldasDe25x20", [](TNmalla& m) { m.SetAnchoBoton(10); m.SetBotones(TiraMallaPrueba()); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"LosTamanosDeLaTiraSaltanElLimiteDe50", [](TNmalla& m) { m.SetBotones(Lienzo(300, 60)); }, 100, 100, 10, 60, 60, 0, 0, {600, 600}, ""},
+    {"ElAnchoDeLaTiraRedondeaHaciaArriba", [](TNmalla& m) { m.SetBotones(Lienzo(13, 7)); }, 100, 100, 10, 3, 7, 0, 0, {30, 70}, ""},
+    {"ElAnchoDeLaTiraRedondeaHaciaAbajo", [](TNmalla& m) { m.SetBotones(Lienzo(12, 7)); }, 100, 100, 10, 2, 7, 0, 0, {20, 70}, ""},
+    {"UnaTiraVaciaConservaElTamanoDeCelda", [](TNmalla& m) { m.SetBotones(QImage()); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
+    {"UnaTiraDemasiadoAngostaConservaElTamanoDeCelda", [](TNmalla& m) { m.SetBotones(Lienzo(2, 9)); }, 100, 100, 10, 25, 20, 0, 0, {250, 200}, ""},
 };
 
 class AsignacionTest : public MallaTest, public ::testing::WithParamInterface<Asignacion> {};
 
-TEST_P(AsignacionTest, AppliesTheRuleOfTheProperty)
+TEST_P(AsignacionTest, AplicaLaReglaDeLaPropiedad)
 {
     const Asignacion& a = GetParam();
     a.hace(*malla);
@@ -143,7 +143,7 @@ TEST_P(AsignacionTest, AppliesTheRuleOfTheProperty)
 INSTANTIATE_TEST_SUITE_P(Malla, AsignacionTest, ::testing::ValuesIn(asignaciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MallaTest, RefusedCountsLeaveTheCellsAsTheyWere)
+TEST_F(MallaTest, CuentasRechazadasDejanLasCeldasComoEstaban)
 {
     Prepara(30, 10, 30);
     malla->PonValor(4, 2);
@@ -167,7 +167,7 @@ TEST_F(MallaTest, RefusedCountsLeaveTheCellsAsTheyWere)
     EXPECT_EQ(malla->Seleccionada(), 0);
 }
 
-TEST_F(MallaTest, CellOperationsActOnlyOnEnabledCells)
+TEST_F(MallaTest, LasOperacionesDeCeldaSoloActuanEnCeldasHabilitadas)
 {
     Prepara(30, 10, 23);
     for (int n : {0, -1, 24, 30, 31}) {
@@ -197,27 +197,27 @@ struct MovimientoTecla {
 };
 
 const MovimientoTecla movimientos[] = {
-    {"RightFromTheLastEnabledCell", 30, 0, 30, TNmalla::TeclaDerecha, 0},
-    {"DownPastTheEnd", 30, 0, 25, TNmalla::TeclaAbajo, 0},
-    {"UpFromRow1", 30, 0, 5, TNmalla::TeclaArriba, 0},
-    {"LeftFromCell1", 30, 0, 1, TNmalla::TeclaIzquierda, 0},
-    {"RightAcrossARowEnd", 30, 0, 10, TNmalla::TeclaDerecha, 11},
-    {"LeftAcrossARowStart", 30, 0, 11, TNmalla::TeclaIzquierda, 10},
-    {"DownOneRow", 30, 0, 5, TNmalla::TeclaAbajo, 15},
-    {"UpOneRow", 30, 0, 15, TNmalla::TeclaArriba, 5},
-    {"UpToCell1", 30, 0, 11, TNmalla::TeclaArriba, 1},
-    {"RightOntoABlockedCell", 30, 12, 11, TNmalla::TeclaDerecha, 0},
-    {"DownOntoABlockedCell", 30, 21, 11, TNmalla::TeclaAbajo, 0},
-    {"RightPastTheLastEnabledCell", 23, 0, 23, TNmalla::TeclaDerecha, 0},
-    {"DownPastTheLastEnabledCell", 23, 0, 14, TNmalla::TeclaAbajo, 0},
-    {"DownOntoTheLastEnabledCell", 23, 0, 13, TNmalla::TeclaAbajo, 23},
-    {"LeftFromBeyondTheEnabledCells", 23, 0, 26, TNmalla::TeclaIzquierda, 0},
-    {"AnyOtherKey", 30, 0, 5, 65, 0},
+    {"DerechaDesdeLaUltimaCeldaHabilitada", 30, 0, 30, TNmalla::TeclaDerecha, 0},
+    {"AbajoPasadoElFinal", 30, 0, 25, TNmalla::TeclaAbajo, 0},
+    {"ArribaDesdeLaFila1", 30, 0, 5, TNmalla::TeclaArriba, 0},
+    {"IzquierdaDesdeLaCelda1", 30, 0, 1, TNmalla::TeclaIzquierda, 0},
+    {"DerechaCruzandoElFinDeUnaFila", 30, 0, 10, TNmalla::TeclaDerecha, 11},
+    {"IzquierdaCruzandoElInicioDeUnaFila", 30, 0, 11, TNmalla::TeclaIzquierda, 10},
+    {"AbajoUnaFila", 30, 0, 5, TNmalla::TeclaAbajo, 15},
+    {"ArribaUnaFila", 30, 0, 15, TNmalla::TeclaArriba, 5},
+    {"ArribaHastaLaCelda1", 30, 0, 11, TNmalla::TeclaArriba, 1},
+    {"DerechaSobreUnaCeldaBloqueada", 30, 12, 11, TNmalla::TeclaDerecha, 0},
+    {"AbajoSobreUnaCeldaBloqueada", 30, 21, 11, TNmalla::TeclaAbajo, 0},
+    {"DerechaPasadaLaUltimaCeldaHabilitada", 23, 0, 23, TNmalla::TeclaDerecha, 0},
+    {"AbajoPasadaLaUltimaCeldaHabilitada", 23, 0, 14, TNmalla::TeclaAbajo, 0},
+    {"AbajoHastaLaUltimaCeldaHabilitada", 23, 0, 13, TNmalla::TeclaAbajo, 23},
+    {"IzquierdaDesdeMasAllaDeLasCeldasHabilitadas", 23, 0, 26, TNmalla::TeclaIzquierda, 0},
+    {"CualquierOtraTecla", 30, 0, 5, 65, 0},
 };
 
 class TeclaTest : public MallaTest, public ::testing::WithParamInterface<MovimientoTecla> {};
 
-TEST_P(TeclaTest, MovesWithinTheEnabledCells)
+TEST_P(TeclaTest, SeMueveDentroDeLasCeldasHabilitadas)
 {
     const MovimientoTecla& m = GetParam();
     Prepara(30, 10, m.habilitados);
@@ -253,7 +253,7 @@ TEST_P(TeclaTest, MovesWithinTheEnabledCells)
 INSTANTIATE_TEST_SUITE_P(Malla, TeclaTest, ::testing::ValuesIn(movimientos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MallaTest, QtKeysMapToTheirVirtualKeyCodes)
+TEST_F(MallaTest, LasTeclasDeQtCorrespondenASusCodigosVirtuales)
 {
     EXPECT_EQ(TNmalla::TeclaVirtual(Qt::Key_Return), TNmalla::TeclaEnter);
     EXPECT_EQ(TNmalla::TeclaVirtual(Qt::Key_Enter), TNmalla::TeclaEnter);
@@ -265,7 +265,7 @@ TEST_F(MallaTest, QtKeysMapToTheirVirtualKeyCodes)
     EXPECT_EQ(TNmalla::TeclaVirtual(Qt::Key_Percent), 0);
 }
 
-TEST_F(MallaTest, EnterWithNothingSelectedReportsActualEveryTime)
+TEST_F(MallaTest, EnterSinNadaSeleccionadoAvisaActualCadaVez)
 {
     Prepara(30, 10, 30);
     malla->PonValor(7, 2);
@@ -284,7 +284,7 @@ TEST_F(MallaTest, EnterWithNothingSelectedReportsActualEveryTime)
     EXPECT_EQ(malla->Actual(), 7);
 }
 
-TEST_F(MallaTest, EnterReportsTheSelectedCellOverActual)
+TEST_F(MallaTest, EnterAvisaLaCeldaSeleccionadaAntesQueActual)
 {
     Prepara(30, 10, 30);
     malla->SetActual(7);
@@ -295,7 +295,7 @@ TEST_F(MallaTest, EnterReportsTheSelectedCellOverActual)
     EXPECT_EQ(sel[0][1].toInt(), 3);
 }
 
-TEST_F(MallaTest, MouseAndKeysWaitForTheFirstDraw)
+TEST_F(MallaTest, RatonYTeclasEsperanElPrimerDibujo)
 {
     QSignalSpy sel(malla, &TNmalla::OnSelCelda);
     QSignalSpy abajo(malla, &TNmalla::OnMouseDown);
@@ -325,23 +325,23 @@ struct ModoCelda {
 };
 
 const ModoCelda modos[] = {
-    {"RaisedWithoutValue", [](TNmalla& m) { m.Redibuja(); }, 3, 0, true},
-    {"RebuildHighlightsNoCell", [](TNmalla&) {}, 1, 0, true},
-    {"RedibujaDoesNotHighlightActual", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); m.Redibuja(); }, 6, 0, true},
-    {"RaisedWithValue", [](TNmalla& m) { m.PonValor(3, 2); m.Redibuja(); }, 3, 3, true},
-    {"ValueTenCountsAsAValue", [](TNmalla& m) { m.PonValor(3, 10); m.Redibuja(); }, 3, 3, true},
-    {"DisabledCellSunkenWithoutNumber", [](TNmalla& m) { m.Redibuja(); }, 25, 1, false},
-    {"BlockedCellSunkenWithoutNumber", [](TNmalla& m) { m.Marca(4, false); }, 4, 1, false},
-    {"BlockedCellWithValue", [](TNmalla& m) { m.PonValor(4, 1); m.Marca(4, false); }, 4, 4, false},
-    {"CurrentWithoutValue", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); }, 6, 2, true},
-    {"CurrentWithValue", [](TNmalla& m) { m.PonValor(6, 3); m.SetActual(6); m.RedibujaCelda(6); }, 6, 2, true},
-    {"PressedWithoutValue", [](TNmalla& m) { QTest::mousePress(&m, Qt::LeftButton, {}, m.Geometria().Celda(8).center()); }, 8, 1, true},
-    {"PressedWithValue", [](TNmalla& m) { m.PonValor(8, 2); QTest::mousePress(&m, Qt::LeftButton, {}, m.Geometria().Celda(8).center()); }, 8, 4, true},
+    {"RealzadaSinValor", [](TNmalla& m) { m.Redibuja(); }, 3, 0, true},
+    {"ReconstruirNoResaltaNingunaCelda", [](TNmalla&) {}, 1, 0, true},
+    {"RedibujaNoResaltaActual", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); m.Redibuja(); }, 6, 0, true},
+    {"RealzadaConValor", [](TNmalla& m) { m.PonValor(3, 2); m.Redibuja(); }, 3, 3, true},
+    {"ElValorDiezCuentaComoValor", [](TNmalla& m) { m.PonValor(3, 10); m.Redibuja(); }, 3, 3, true},
+    {"CeldaDeshabilitadaHundidaSinNumero", [](TNmalla& m) { m.Redibuja(); }, 25, 1, false},
+    {"CeldaBloqueadaHundidaSinNumero", [](TNmalla& m) { m.Marca(4, false); }, 4, 1, false},
+    {"CeldaBloqueadaConValor", [](TNmalla& m) { m.PonValor(4, 1); m.Marca(4, false); }, 4, 4, false},
+    {"ActualSinValor", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); }, 6, 2, true},
+    {"ActualConValor", [](TNmalla& m) { m.PonValor(6, 3); m.SetActual(6); m.RedibujaCelda(6); }, 6, 2, true},
+    {"PresionadaSinValor", [](TNmalla& m) { QTest::mousePress(&m, Qt::LeftButton, {}, m.Geometria().Celda(8).center()); }, 8, 1, true},
+    {"PresionadaConValor", [](TNmalla& m) { m.PonValor(8, 2); QTest::mousePress(&m, Qt::LeftButton, {}, m.Geometria().Celda(8).center()); }, 8, 4, true},
 };
 
 class ModoTest : public MallaTest, public ::testing::WithParamInterface<ModoCelda> {};
 
-TEST_P(ModoTest, ShowsTheFrameOfItsMode)
+TEST_P(ModoTest, MuestraElCuadroDeSuModo)
 {
     const ModoCelda& m = GetParam();
     Prepara(30, 10, 23);
@@ -371,17 +371,17 @@ struct BarraRoja {
 };
 
 const BarraRoja barras[] = {
-    {"Raised", true, [](TNmalla& m) { m.Redibuja(); }},
-    {"Current", true, [](TNmalla& m) { m.SetActual(5); m.RedibujaCelda(5); }},
-    {"Blocked", true, [](TNmalla& m) { m.Marca(5, false); }},
-    {"Pressed", true, [](TNmalla& m) { QTest::mousePress(&m, Qt::LeftButton, {}, m.Geometria().Celda(5).center()); }},
-    {"BoxWithoutStrip", false, [](TNmalla& m) { m.Redibuja(); }},
-    {"CurrentBoxWithoutStrip", false, [](TNmalla& m) { m.SetActual(5); m.RedibujaCelda(5); }},
+    {"Realzada", true, [](TNmalla& m) { m.Redibuja(); }},
+    {"Actual", true, [](TNmalla& m) { m.SetActual(5); m.RedibujaCelda(5); }},
+    {"Bloqueada", true, [](TNmalla& m) { m.Marca(5, false); }},
+    {"Presionada", true, [](TNmalla& m) { QTest::mousePress(&m, Qt::LeftButton, {}, m.Geometria().Celda(5).center()); }},
+    {"CajaSinTira", false, [](TNmalla& m) { m.Redibuja(); }},
+    {"CajaActualSinTira", false, [](TNmalla& m) { m.SetActual(5); m.RedibujaCelda(5); }},
 };
 
 class BarraRojaTest : public MallaTest, public ::testing::WithParamInterface<BarraRoja> {};
 
-TEST_P(BarraRojaTest, CoversRows2And3OfTheCell)
+TEST_P(BarraRojaTest, CubreLasFilas2Y3DeLaCelda)
 {
     Prepara(30, 10, 30, GetParam().conTira);
     malla->PonValor(5, 5);
@@ -415,17 +415,17 @@ struct Caja {
 };
 
 const Caja cajas[] = {
-    {"RaisedWithoutValue", [](TNmalla& m) { m.Redibuja(); }, 3, QPalette::NoRole, QPalette::NoRole, false},
-    {"RaisedWithValue", [](TNmalla& m) { m.PonValor(3, 1); m.Redibuja(); }, 3, QPalette::Highlight, QPalette::HighlightedText, false},
-    {"SunkenDisabled", [](TNmalla& m) { m.Redibuja(); }, 25, QPalette::NoRole, QPalette::Base, true},
-    {"SunkenBlockedWithValue", [](TNmalla& m) { m.PonValor(4, 2); m.Marca(4, false); }, 4, QPalette::Highlight, QPalette::Base, true},
-    {"CurrentWithoutValue", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); }, 6, QPalette::Base, QPalette::HighlightedText, false},
-    {"CurrentWithValue", [](TNmalla& m) { m.PonValor(6, 2); m.SetActual(6); m.RedibujaCelda(6); }, 6, QPalette::Base, QPalette::HighlightedText, false},
+    {"RealzadaSinValor", [](TNmalla& m) { m.Redibuja(); }, 3, QPalette::NoRole, QPalette::NoRole, false},
+    {"RealzadaConValor", [](TNmalla& m) { m.PonValor(3, 1); m.Redibuja(); }, 3, QPalette::Highlight, QPalette::HighlightedText, false},
+    {"HundidaDeshabilitada", [](TNmalla& m) { m.Redibuja(); }, 25, QPalette::NoRole, QPalette::Base, true},
+    {"HundidaBloqueadaConValor", [](TNmalla& m) { m.PonValor(4, 2); m.Marca(4, false); }, 4, QPalette::Highlight, QPalette::Base, true},
+    {"ActualSinValor", [](TNmalla& m) { m.SetActual(6); m.RedibujaCelda(6); }, 6, QPalette::Base, QPalette::HighlightedText, false},
+    {"ActualConValor", [](TNmalla& m) { m.PonValor(6, 2); m.SetActual(6); m.RedibujaCelda(6); }, 6, QPalette::Base, QPalette::HighlightedText, false},
 };
 
 class CajaTest : public MallaTest, public ::testing::WithParamInterface<Caja> {};
 
-TEST_P(CajaTest, DrawsTheBoxInItsColours)
+TEST_P(CajaTest, DibujaLaCajaEnSusColores)
 {
     const Caja& c = GetParam();
     Prepara(30, 10, 23, false);
@@ -462,7 +462,7 @@ TEST_P(CajaTest, DrawsTheBoxInItsColours)
 INSTANTIATE_TEST_SUITE_P(Malla, CajaTest, ::testing::ValuesIn(cajas),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MallaTest, NumbersStandWhereTheirDigitsAndTheOffsetsPutThem)
+TEST_F(MallaTest, LosNumerosVanDondeLosPonenSusCifrasYLosDesplazamientos)
 {
     Prepara(1000, 10, 1000);
     QImage img = Foto(malla);
@@ -487,7 +487,7 @@ TEST_F(MallaTest, NumbersStandWhereTheirDigitsAndTheOffsetsPutThem)
 
 // Real mouse input at computed cell centres.
 
-TEST_F(MallaTest, ClickSelectsPressedCellAndReportsItOnRelease)
+TEST_F(MallaTest, UnClicSeleccionaLaCeldaPresionadaYLaAvisaAlSoltar)
 {
     Prepara(30, 10, 23);
     malla->PonValor(13, 3);
@@ -517,7 +517,7 @@ TEST_F(MallaTest, ClickSelectsPressedCellAndReportsItOnRelease)
     EXPECT_EQ(Fondo(13), ColorMallaPrueba(2));
 }
 
-TEST_F(MallaTest, PressOnADisabledCellClearsTheSelection)
+TEST_F(MallaTest, PresionarUnaCeldaDeshabilitadaLimpiaLaSeleccion)
 {
     Prepara(30, 10, 23);
     QTest::mouseClick(malla, Qt::LeftButton, {}, Centro(5));
@@ -535,7 +535,7 @@ TEST_F(MallaTest, PressOnADisabledCellClearsTheSelection)
     EXPECT_EQ(Fondo(27), ColorMallaPrueba(1));
 }
 
-TEST_F(MallaTest, PressOnABlockedCellIsSwallowedAndTheReleaseConfirmsTheSelectionAgain)
+TEST_F(MallaTest, PresionarUnaCeldaBloqueadaSeTragaYSoltarConfirmaLaSeleccionOtraVez)
 {
     Prepara(30, 10, 30);
     malla->Marca(7, false);
@@ -557,7 +557,7 @@ TEST_F(MallaTest, PressOnABlockedCellIsSwallowedAndTheReleaseConfirmsTheSelectio
     EXPECT_EQ(Fondo(5), ColorMallaPrueba(2));
 }
 
-TEST_F(MallaTest, OtherButtonsOnlyReportThePressAndRelease)
+TEST_F(MallaTest, OtrosBotonesSoloAvisanPresionYSoltado)
 {
     Prepara(30, 10, 30);
     QSignalSpy abajo(malla, &TNmalla::OnMouseDown);
@@ -586,14 +586,14 @@ struct Guardado {
 };
 
 const Guardado guardados[] = {
-    {"AsignaValorWhileVisibleShowsAtOnce", false, true, true},
-    {"PonValorWaitsForTheNextDraw", false, false, false},
-    {"AsignaValorWhileHiddenWaitsForTheNextDraw", true, true, false},
+    {"AsignaValorVisibleMuestraEnSeguida", false, true, true},
+    {"PonValorEsperaElSiguienteDibujo", false, false, false},
+    {"AsignaValorOcultaEsperaElSiguienteDibujo", true, true, false},
 };
 
 class GuardadoTest : public MallaTest, public ::testing::WithParamInterface<Guardado> {};
 
-TEST_P(GuardadoTest, ShowsTheValueWhenTheCellIsDrawn)
+TEST_P(GuardadoTest, MuestraElValorCuandoSeDibujaLaCelda)
 {
     const Guardado& g = GetParam();
     Prepara(30, 10, 30);
@@ -614,7 +614,7 @@ TEST_P(GuardadoTest, ShowsTheValueWhenTheCellIsDrawn)
 INSTANTIATE_TEST_SUITE_P(Malla, GuardadoTest, ::testing::ValuesIn(guardados),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MallaTest, VisibleFollowsTheGridsOwnFlag)
+TEST_F(MallaTest, VisibleSigueLaBanderaPropiaDeLaMalla)
 {
     EXPECT_TRUE(malla->Visible());  // its window was never shown
     malla->hide();
@@ -633,18 +633,18 @@ struct Reconstruccion {
 };
 
 const Reconstruccion reconstrucciones[] = {
-    {"ColorWipes", [](TNmalla& m) { m.SetColor(Qt::cyan); }, false},
-    {"ColorThenRedibujaKeeps", [](TNmalla& m) { m.SetColor(Qt::cyan); }, true},
-    {"FontWipes", [](TNmalla& m) { m.setFont(QFont(QStringLiteral("DejaVu Serif"), 9)); }, false},
-    {"FontThenRedibujaKeeps", [](TNmalla& m) { m.setFont(QFont(QStringLiteral("DejaVu Serif"), 9)); }, true},
-    {"XdistWipes", [](TNmalla& m) { m.SetXdist(2); }, false},
-    {"ColumnasWipes", [](TNmalla& m) { m.SetColumnas(5); }, false},
-    {"ColumnasThenRedibujaKeeps", [](TNmalla& m) { m.SetColumnas(5); }, true},
+    {"ColorBorra", [](TNmalla& m) { m.SetColor(Qt::cyan); }, false},
+    {"ColorYLuegoRedibujaConserva", [](TNmalla& m) { m.SetColor(Qt::cyan); }, true},
+    {"FuenteBorra", [](TNmalla& m) { m.setFont(QFont(QStringLiteral("DejaVu Serif"), 9)); }, false},
+    {"FuenteYLuegoRedibujaConserva", [](TNmalla& m) { m.setFont(QFont(QStringLiteral("DejaVu Serif"), 9)); }, true},
+    {"XdistBorra", [](TNmalla& m) { m.SetXdist(2); }, false},
+    {"ColumnasBorra", [](TNmalla& m) { m.SetColumnas(5); }, false},
+    {"ColumnasYLuegoRedibujaConserva", [](TNmalla& m) { m.SetColumnas(5); }, true},
 };
 
 class ReconstruccionTest : public MallaTest, public ::testing::WithParamInterface<Reconstruccion> {};
 
-TEST_P(ReconstruccionTest, WipesValuesUnlessRedibujaRanFirst)
+TEST_P(ReconstruccionTest, BorraLosValoresSalvoQueRedibujaCorraAntes)
 {
     const Reconstruccion& r = GetParam();
     Prepara(30, 10, 30);
@@ -672,7 +672,7 @@ TEST_P(ReconstruccionTest, WipesValuesUnlessRedibujaRanFirst)
 INSTANTIATE_TEST_SUITE_P(Malla, ReconstruccionTest, ::testing::ValuesIn(reconstrucciones),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(MallaTest, ResumingASheetKeepsItsAnswersThroughTheFirstPaint)
+TEST_F(MallaTest, RetomarUnaHojaConservaSusRespuestasTrasElPrimerPintado)
 {
     // As the exam start does for a saved sheet: size, store, Redibuja, show.
     malla->SetBotones(TiraMallaPrueba());
@@ -687,32 +687,6 @@ TEST_F(MallaTest, ResumingASheetKeepsItsAnswersThroughTheFirstPaint)
     EXPECT_EQ(Fondo(img, 1), ColorMallaPrueba(3));
     EXPECT_EQ(Fondo(img, 23), ColorMallaPrueba(3));
     EXPECT_EQ(malla->Valor(23), 5);
-}
-
-// The geometry that painting and hit-testing share.
-
-TEST(GeometriaMallaTest, TheCellUnderEveryPixelOfACellIsThatCell)
-{
-    for (const GeometriaMalla g : {GeometriaMalla{10, 25, 20}, GeometriaMalla{7, 3, 50}, GeometriaMalla{1, 42, 42}}) {
-        const int celdas = g.columnas * 4;
-        for (int n = 1; n <= celdas; ++n) {
-            const QRect r = g.Celda(n);
-            for (const QPoint p : {r.topLeft(), r.bottomRight(), r.center()})
-                ASSERT_EQ(g.CeldaEn(p, celdas), n) << g.columnas << " columns, cell " << n;
-        }
-        EXPECT_EQ(g.Tamano(celdas), QSize(g.columnas * g.ancho, 4 * g.largo));
-    }
-}
-
-TEST(GeometriaMallaTest, PointsOffTheCellsAreNoCell)
-{
-    const GeometriaMalla g{10, 25, 20};
-    EXPECT_EQ(g.CeldaEn({-1, 5}, 30), 0);
-    EXPECT_EQ(g.CeldaEn({5, -1}, 30), 0);
-    EXPECT_EQ(g.CeldaEn({250, 5}, 30), 0);  // right of the last column
-    EXPECT_EQ(g.CeldaEn({5, 60}, 30), 0);   // below the last row
-    EXPECT_EQ(g.CeldaEn({249, 59}, 30), 30);
-    EXPECT_EQ(g.Celda(11), QRect(0, 20, 25, 20));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "controls/ThtmlLite.h"
 
-#include "support/AplicacionQt.h"
+#include "CasosHtml.h"
 #include "datafiles/Texto1252.h"
+#include "support/AplicacionQt.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -60,36 +61,6 @@ bool HayImagen(const QTextDocument* doc)
             if (it.fragment().charFormat().isImageFormat())
                 return true;
     return false;
-}
-
-// The normalised HTML closes every element it opens, in order.
-::testing::AssertionResult BienFormado(const QString& html)
-{
-    static const QStringList vacias = {"br", "img", "hr", "wbr", "basefont", "meta", "link",
-                                       "input", "area", "param", "embed", "source"};
-    QStringList abiertas;
-    qsizetype i = 0;
-    while ((i = html.indexOf(u'<', i)) >= 0) {
-        const qsizetype fin = html.indexOf(u'>', i);
-        if (fin < 0)
-            return ::testing::AssertionFailure() << "tag without '>' at " << i;
-        const bool cierre = html[i + 1] == u'/';
-        QString nombre = html.mid(i + (cierre ? 2 : 1), fin - i - (cierre ? 2 : 1));
-        nombre = nombre.section(u' ', 0, 0);
-        if (cierre) {
-            if (abiertas.isEmpty() || abiertas.last() != nombre)
-                return ::testing::AssertionFailure()
-                       << "</" << nombre.toStdString() << "> closes "
-                       << (abiertas.isEmpty() ? std::string("nothing") : abiertas.last().toStdString());
-            abiertas.removeLast();
-        } else if (!vacias.contains(nombre)) {
-            abiertas.append(nombre);
-        }
-        i = fin + 1;
-    }
-    if (!abiertas.isEmpty())
-        return ::testing::AssertionFailure() << "left open: " << abiertas.join(u' ').toStdString();
-    return ::testing::AssertionSuccess();
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -179,13 +150,6 @@ TEST_F(VistaHtml, InformeDeResultadosDaSusDosTablas)
     EXPECT_DOUBLE_EQ(puntuacion->cellAt(0, 1).firstCursorPosition().charFormat().font().pointSizeF(), 8.0);
 }
 
-struct CasoFilas {
-    const char* nombre;
-    const char* html;
-    int filas;
-    int columnas;
-};
-
 class FilasDeTabla : public ::testing::TestWithParam<CasoFilas> {
 protected:
     QApplication* app_ = AplicacionDePrueba();
@@ -199,23 +163,10 @@ TEST_P(FilasDeTabla, CadaTrCierraSuFilaSinDejarUnaVacia)
     ASSERT_EQ(tablas.size(), 1u);
     EXPECT_EQ(tablas[0]->rows(), GetParam().filas);
     EXPECT_EQ(tablas[0]->columns(), GetParam().columnas);
-    EXPECT_TRUE(BienFormado(NormalizaHtml(QString::fromLatin1(GetParam().html))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FilasDeTabla,
-    ::testing::Values(
-        CasoFilas{"CeldasAntesDelPrimerTr", "<TABLE BORDER><TD>a</TD><TD>b</TD><TR><TD>c</TD><TD>d</TD></TABLE>", 2, 2},
-        CasoFilas{"TrFinalAntesDeCerrar", "<TABLE BORDER><TD>a</TD><TR><TD>b</TD><TR></TABLE>", 2, 1},
-        CasoFilas{"TrFinalSinCerrarLaTabla", "<TABLE BORDER><TD>a</TD><TR><TD>b</TD><TR>", 2, 1},
-        CasoFilas{"FilaVaciaCerrada", "<TABLE><TR><TD>a</TD></TR><TR></TR></TABLE>", 1, 1},
-        CasoFilas{"TrAlPrincipioYCeldasSinCerrar", "<TABLE><TR><TD>a<TD>b<TR><TD>c<TD>d</TABLE>", 2, 2},
-        CasoFilas{"CeldasConTbody", "<table><tbody><tr><td>a</td></tr><tr><td>b</td></tr></tbody></table>", 2, 1},
-        CasoFilas{"TextoEntreCeldasNoSePierde", "<TABLE><TD>a</TD>suelto<TR><TD>b</TD></TABLE>", 2, 2},
-        CasoFilas{"FilaCortaSeCompleta", "<FONT SIZE=2><TABLE><TD>a<TD>b<TD>c<TR><TD>d</TABLE>", 2, 3},
-        CasoFilas{"ColspanCuentaSusColumnas", "<TABLE><TD>a<TD>b<TR><TD COLSPAN=2>c</TABLE>", 2, 2},
-        CasoFilas{"RowspanOcupaLaFilaDeAbajo", "<TABLE><TD ROWSPAN=2>a<TD>b<TR><TD>c</TABLE>", 2, 2}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, FilasDeTabla, ::testing::ValuesIn(CasosFilas),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CasoBorde {
     const char* nombre;
@@ -328,12 +279,6 @@ TEST_F(VistaHtml, NameDeFontEsLaFamilia)
     EXPECT_EQ(FormatoDe(vista.document(), "dos").font().families().value(0), "Courier New");
 }
 
-struct CasoDesorden {
-    const char* nombre;
-    const char* html;
-    std::vector<const char*> textos;  // all must still show
-};
-
 class EtiquetasDesordenadas : public ::testing::TestWithParam<CasoDesorden> {
 protected:
     QApplication* app_ = AplicacionDePrueba();
@@ -341,8 +286,6 @@ protected:
 
 TEST_P(EtiquetasDesordenadas, NoSePierdeTexto)
 {
-    const QString normal = NormalizaHtml(QString::fromLatin1(GetParam().html));
-    EXPECT_TRUE(BienFormado(normal)) << normal.toStdString();
     ThtmlLite vista;
     vista.LoadFromString(GetParam().html);
     const QString texto = vista.document()->toRawText();
@@ -350,24 +293,8 @@ TEST_P(EtiquetasDesordenadas, NoSePierdeTexto)
         EXPECT_TRUE(texto.contains(QString::fromLatin1(t))) << t << " missing from: " << texto.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, EtiquetasDesordenadas,
-    ::testing::Values(
-        CasoDesorden{"CierreDeBTrasElTr", "<TABLE><TD><B>uno</TD><TR></B><TD>dos</TD></TABLE>despues", {"uno", "dos", "despues"}},
-        CasoDesorden{"BYFontCruzados", "<B><FONT COLOR=\"00FF01\">uno </B></FONT>dos<BR></FONT>tres", {"uno", "dos", "tres"}},
-        CasoDesorden{"TablaSinCerrar", "<CENTER><TABLE BORDER><TD>uno</TD>\r\ndos</FONT>", {"uno", "dos"}},
-        CasoDesorden{"DosTablasSinCerrar",
-                     "<CENTER><TABLE BORDER><TD>uno</TD><CENTER><TABLE BORDER><TD>dos</TD>", {"uno", "dos"}},
-        CasoDesorden{"BSinCerrar", "<B>uno<I>dos", {"uno", "dos"}},
-        CasoDesorden{"CierresSinApertura", "</TABLE></CENTER></FONT></B></TD></TR>uno", {"uno"}},
-        CasoDesorden{"CeldasFueraDeTabla", "<TD>uno</TD><TR>dos", {"uno", "dos"}},
-        CasoDesorden{"ParrafosAnidados", "<P>uno<P>dos</P></P>tres", {"uno", "dos", "tres"}},
-        CasoDesorden{"MenorYMayorSueltos", "a < b y c > d, 3<4", {"a < b y c > d, 3<4"}},
-        CasoDesorden{"EtiquetaCortadaAlFinal", "uno <B", {"uno"}},
-        CasoDesorden{"ComillaSinCerrar", "<FONT COLOR=\"00FF01>uno</FONT> dos <B>tres</B>", {"uno", "dos", "tres"}},
-        CasoDesorden{"Comentario", "<!-- nota -->uno<!doctype html>dos", {"uno", "dos"}},
-        CasoDesorden{"CenterCruzadoConB", "<CENTER><B>uno</CENTER>dos</B>tres", {"uno", "dos", "tres"}}),
-    [](const auto& info) { return std::string(info.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, EtiquetasDesordenadas, ::testing::ValuesIn(CasosDesorden),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(VistaHtml, CierreCruzadoSigueComoLosNavegadores)
 {
@@ -378,45 +305,6 @@ TEST_F(VistaHtml, CierreCruzadoSigueComoLosNavegadores)
     EXPECT_FALSE(FormatoDe(doc, "dos").font().bold());
     EXPECT_TRUE(FormatoDe(doc, "dos").font().italic());
     EXPECT_FALSE(FormatoDe(doc, "tres").font().italic());
-}
-
-TEST(NormalizaHtml, HtmlCorrientePasaSinCambios)
-{
-    const QString html = "<p align=\"center\">Hola <b>mundo</b> &amp; <i>todos</i></p><br><table border=\"2\">"
-                         "<tr><td align=\"right\">1</td></tr></table>";
-    EXPECT_EQ(NormalizaHtml(html), html);
-}
-
-TEST(NormalizaHtml, SinImagenesQuitaImg)
-{
-    const QString html = "a<IMG SRC=\"foto.jpg\" WIDTH=10>b";
-    EXPECT_TRUE(NormalizaHtml(html, 12, true).contains("<img src=\"foto.jpg\""));
-    EXPECT_EQ(NormalizaHtml(html, 12, false), "ab");
-}
-
-TEST(NormalizaHtml, TextoPatologicoQuedaAcotado)
-{
-    QString html;
-    for (int i = 0; i < 20000; ++i)
-        html += "<B><TABLE><TD>";
-    html += "fin";
-    for (int i = 0; i < 20000; ++i)
-        html += "</I></P>";
-    const QString normal = NormalizaHtml(html);
-    EXPECT_TRUE(normal.contains("fin"));
-    EXPECT_TRUE(BienFormado(normal));
-    EXPECT_LT(normal.size(), 8 * html.size());
-}
-
-TEST(NormalizaHtml, FontsSinCerrarNoSeMultiplicanEnLasCeldas)
-{
-    // A FONT left open before every table, as the results report does.
-    QString html;
-    for (int i = 0; i < 2000; ++i)
-        html += "<FONT SIZE=\"-2\" NAME=\"ARIAL\"><TABLE BORDER><TD>a</TD><TD>b</TD><TR><TD>c</TABLE>";
-    const QString normal = NormalizaHtml(html);
-    EXPECT_TRUE(BienFormado(normal));
-    EXPECT_LT(normal.size(), 8 * html.size());
 }
 
 struct CasoEntidad {
@@ -565,9 +453,7 @@ TEST_F(VistaHtml, BordeSoloConElFoco)
 
     QApplication::setActiveWindow(&vista);
     vista.setFocus();
-    for (int i = 0; i < 100 && !vista.hasFocus(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(vista.hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vista.hasFocus(); }));
     EXPECT_EQ(borde(), QColor(Qt::white));
 
     vista.clearFocus();

@@ -40,7 +40,7 @@ void PrintTo(const CasoIdaVuelta& c, std::ostream* os) { *os << c.nombre; }
 
 class IdaVuelta : public testing::TestWithParam<CasoIdaVuelta> {};
 
-TEST_P(IdaVuelta, WritesAndReadsBack)
+TEST_P(IdaVuelta, SeEscribeYSeLeeIgual)
 {
     const auto& c = GetParam();
     CarpetaTemporal dir;
@@ -52,13 +52,13 @@ TEST_P(IdaVuelta, WritesAndReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Lineas, IdaVuelta,
-    testing::Values(CasoIdaVuelta{"EmptyListIsZeroBytes", 4660, {}, {}, 0},
-                    CasoIdaVuelta{"OneEmptyLineIsZeroBytes", 4660, {""}, {}, 0},
-                    CasoIdaVuelta{"EmptyLineInTheMiddleSurvives", 4660, {"a", "", "b"}, {"a", "", "b"}, 6},
-                    CasoIdaVuelta{"EmptyLastLineIsLost", 4660, {"a", ""}, {"a"}, 3},
-                    CasoIdaVuelta{"KeyZero", 0, {"1234,ANA", "x"}, {"1234,ANA", "x"}, 11},
-                    CasoIdaVuelta{"Key65535", 65535, {"1234,ANA", "x"}, {"1234,ANA", "x"}, 11},
-                    CasoIdaVuelta{"HighBytesOfTheCodePage", 7, {"\xE1\xF1\x80\xBF", "\xFF"}, {"\xE1\xF1\x80\xBF", "\xFF"}, 7}),
+    testing::Values(CasoIdaVuelta{"ListaVaciaSonCeroBytes", 4660, {}, {}, 0},
+                    CasoIdaVuelta{"UnRenglonVacioSonCeroBytes", 4660, {""}, {}, 0},
+                    CasoIdaVuelta{"UnRenglonVacioEnMedioSobrevive", 4660, {"a", "", "b"}, {"a", "", "b"}, 6},
+                    CasoIdaVuelta{"UnUltimoRenglonVacioSePierde", 4660, {"a", ""}, {"a"}, 3},
+                    CasoIdaVuelta{"LlaveCero", 0, {"1234,ANA", "x"}, {"1234,ANA", "x"}, 11},
+                    CasoIdaVuelta{"Llave65535", 65535, {"1234,ANA", "x"}, {"1234,ANA", "x"}, 11},
+                    CasoIdaVuelta{"BytesAltosDeLaPaginaDeCodigos", 7, {"\xE1\xF1\x80\xBF", "\xFF"}, {"\xE1\xF1\x80\xBF", "\xFF"}, 7}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The plain stream is handed over as one "line" so that it can hold CR and LF
@@ -73,7 +73,7 @@ void PrintTo(const CasoFlujo& c, std::ostream* os) { *os << c.nombre; }
 
 class FlujoPlano : public testing::TestWithParam<CasoFlujo> {};
 
-TEST_P(FlujoPlano, ReadsLinesByTheLineRules)
+TEST_P(FlujoPlano, LeeRenglonesSegunSusReglas)
 {
     const auto& c = GetParam();
     CarpetaTemporal dir;
@@ -87,32 +87,32 @@ TEST_P(FlujoPlano, ReadsLinesByTheLineRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Saltos, FlujoPlano,
-    testing::Values(CasoFlujo{"CrWithoutLfJoinsTheSides", "a\rb", {"ab"}},
-                    CasoFlujo{"LfAloneEndsALine", "a\nb", {"a", "b"}},
-                    CasoFlujo{"CrLfEndsALine", "a\r\nb", {"a", "b"}},
-                    CasoFlujo{"LfAfterLastLineAddsNothing", "a\n", {"a"}},
-                    CasoFlujo{"LfAloneIsOneEmptyLine", "\n", {""}},
-                    CasoFlujo{"EmptyLinesBetween", "a\r\n\r\n\nb", {"a", "", "", "b"}},
-                    CasoFlujo{"OnlyCrIsNothing", "\r\r", {}},
-                    CasoFlujo{"CrBeforeTheEnd", "a\r", {"a"}}),
+    testing::Values(CasoFlujo{"CrSinLfUneLosLados", "a\rb", {"ab"}},
+                    CasoFlujo{"LfSoloTerminaUnRenglon", "a\nb", {"a", "b"}},
+                    CasoFlujo{"CrLfTerminaUnRenglon", "a\r\nb", {"a", "b"}},
+                    CasoFlujo{"LfTrasElUltimoRenglonNoAgregaNada", "a\n", {"a"}},
+                    CasoFlujo{"LfSoloEsUnRenglonVacio", "\n", {""}},
+                    CasoFlujo{"RenglonesVaciosEntreMedias", "a\r\n\r\n\nb", {"a", "", "", "b"}},
+                    CasoFlujo{"SoloCrNoEsNada", "\r\r", {}},
+                    CasoFlujo{"CrAntesDelFinal", "a\r", {"a"}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Worked by hand from the byte step, independently of the code under test:
 // state 0x1234, C1 = 'A' 0x41 ^ 0x12 = 0x53;
 // state = (0x1234 + 0x53) * 52845 + 22719 = 250666554 = 0x0EF0DE3A -> 0xDE3A;
 // C2 = 'B' 0x42 ^ 0xDE = 0x9C.
-TEST(Cifra, FirstBytesWorkedByHand)
+TEST(Cifra, PrimerosBytesCalculadosAMano)
 {
     EXPECT_EQ(EncryptLines(0x1234, {"AB"}), Bytes({0x53, 0x9C}));
 }
 
 // The CR LF between lines goes through the byte step like any other byte.
-TEST(Cifra, LineBreakIsEnciphered)
+TEST(Cifra, ElSaltoDeRenglonSeCifra)
 {
     EXPECT_EQ(EncryptLines(0x1234, {"A", "B"}), Bytes({0x53, 0xD3, 0xCD, 0x2D}));
 }
 
-TEST(Cifra, KeyAbove65535UsesItsLow16Bits)
+TEST(Cifra, UnaLlaveMayorQue65535UsaSus16BitsBajos)
 {
     const TLineas lineas{"abc", "", "def"};
     EXPECT_EQ(EncryptLines(0x5ABCD, lineas), EncryptLines(0xABCD, lineas));
@@ -121,7 +121,7 @@ TEST(Cifra, KeyAbove65535UsesItsLow16Bits)
     EXPECT_EQ(Relee(dir / "f.exf", 0x1ABCD), lineas);
 }
 
-TEST(Cifra, WrongKeyGivesGarbleAndNoError)
+TEST(Cifra, UnaLlaveEquivocadaDaBasuraSinError)
 {
     const TLineas lineas{"[CONTROL]", "LIMITE=90", "GRABAR=5", "TUTOR=TRUE"};
     CarpetaTemporal dir;
@@ -133,7 +133,7 @@ TEST(Cifra, WrongKeyGivesGarbleAndNoError)
         EXPECT_EQ(std::find(leidas.begin(), leidas.end(), l), leidas.end()) << l;
 }
 
-TEST(Cifra, SameLinesTwiceGiveIdenticalFiles)
+TEST(Cifra, LosMismosRenglonesDosVecesDanArchivosIdenticos)
 {
     const TLineas lineas{"1234,ANA,07", "", "5678,LUIS,03"};
     CarpetaTemporal dir;
@@ -143,7 +143,7 @@ TEST(Cifra, SameLinesTwiceGiveIdenticalFiles)
     EXPECT_FALSE(LeeBytes(dir / "a.exf").empty());
 }
 
-TEST(Cifra, ZeroByteFileReadsAsEmptyList)
+TEST(Cifra, UnArchivoDeCeroBytesSeLeeComoListaVacia)
 {
     CarpetaTemporal dir;
     EscribeBytes(dir / "f.exf", "");
@@ -165,7 +165,7 @@ protected:
     }
 };
 
-TEST_P(ArchivoConocido, DeciphersToThePlainText)
+TEST_P(ArchivoConocido, SeDescifraEnElTextoPlano)
 {
     const std::string plano = LeeBytes(Ruta(".txt"));
     ASSERT_FALSE(plano.empty());
@@ -174,7 +174,7 @@ TEST_P(ArchivoConocido, DeciphersToThePlainText)
     EXPECT_EQ(Relee(Ruta(".exf"), GetParam().llave), esperadas);
 }
 
-TEST_P(ArchivoConocido, EnciphersToTheSameBytes)
+TEST_P(ArchivoConocido, SeCifraEnLosMismosBytes)
 {
     TLineas lineas;
     SplitLines(LeeBytes(Ruta(".txt")), lineas);
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Datos, ArchivoConocido,
                                          Conocido{"known3", 65535}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(Cifra, MissingFileRaisesAndLeavesTheListEmpty)
+TEST(Cifra, UnArchivoQueFaltaLanzaYDejaLaListaVacia)
 {
     CarpetaTemporal dir;
     TLineas lineas{"old"};
@@ -198,14 +198,14 @@ TEST(Cifra, MissingFileRaisesAndLeavesTheListEmpty)
     EXPECT_TRUE(lineas.empty());
 }
 
-TEST(Cifra, FolderIsNotAFile)
+TEST(Cifra, UnaCarpetaNoEsUnArchivo)
 {
     CarpetaTemporal dir;
     TLineas lineas;
     EXPECT_THROW(DecryptFromFile(dir.Ruta(), 1, lineas), EArchivo);
 }
 
-TEST(Cifra, WriteIntoMissingFolderRaises)
+TEST(Cifra, EscribirEnUnaCarpetaQueFaltaLanza)
 {
     CarpetaTemporal dir;
     try {
@@ -217,7 +217,7 @@ TEST(Cifra, WriteIntoMissingFolderRaises)
     EXPECT_FALSE(Existe(dir / "no"));
 }
 
-TEST(Cifra, ShorterContentReplacesTheWholeFile)
+TEST(Cifra, UnContenidoMasCortoReemplazaTodoElArchivo)
 {
     CarpetaTemporal dir;
     EncryptToFile(dir / "f.exf", 5, {std::string(500, 'x'), "y"});
@@ -227,7 +227,7 @@ TEST(Cifra, ShorterContentReplacesTheWholeFile)
 
 // Exam sheets are rewritten through a temporary file; the rewrite must not
 // change who may read them.
-TEST(Cifra, ReplacedFileKeepsItsMode)
+TEST(Cifra, UnArchivoReemplazadoConservaSusPermisos)
 {
     CarpetaTemporal dir;
     const std::string archivo = dir / "f.exf";
@@ -239,7 +239,7 @@ TEST(Cifra, ReplacedFileKeepsItsMode)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(Cifra, NewFileGetsTheModeOfAPlainCreate)
+TEST(Cifra, UnArchivoNuevoTomaLosPermisosDeUnaCreacionComun)
 {
     CarpetaTemporal dir;
     const mode_t anterior = ::umask(027);
@@ -253,7 +253,7 @@ TEST(Cifra, NewFileGetsTheModeOfAPlainCreate)
 
 // Deciphering takes the bytes two at a time; every length, odd or even, and
 // every place of a line break must come out as the one-byte step gives it.
-TEST(Cifra, EveryLengthDeciphersLikeTheByteStep)
+TEST(Cifra, CadaLargoSeDescifraComoElPasoPorByte)
 {
     const std::string plano = "ab\r\ncd\n\nefg\rh\r\n\r\nijklmnop\nq\r\nrstu\nvwxyz";
     for (std::size_t n = 0; n <= plano.size(); ++n) {

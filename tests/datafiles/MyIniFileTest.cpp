@@ -37,7 +37,7 @@ std::string Nombre(const testing::TestParamInfo<Consulta>& info) { return info.p
 
 class SieteLineas : public testing::TestWithParam<Consulta> {};
 
-TEST_P(SieteLineas, AnswersAsTheFilesExpect)
+TEST_P(SieteLineas, RespondeComoLoEsperanLosArchivos)
 {
     CarpetaTemporal dir;
     EncryptToFile(dir / "veldrix1.exf", Llave, Siete);
@@ -48,16 +48,16 @@ TEST_P(SieteLineas, AnswersAsTheFilesExpect)
 INSTANTIATE_TEST_SUITE_P(
     Configuracion, SieteLineas,
     testing::Values(
-        Consulta{"LowerCaseHeaderMatches", "CONTROL", "LIMITE", 180, 90},
-        Consulta{"RequestedNamesAreUpperCased", "Control", "limite", 180, 90},
-        Consulta{"EmptyValueGivesDefault", "CONTROL", "GRABAR", 5, 5},
-        Consulta{"LowerCaseEntryInFileIsNotFound", "CONTROL", "TIENE_LIMITE", false, false},
-        Consulta{"SpaceIsPartOfTheName", "CONTROL", "MAX VISITAS", 3, 4},
-        Consulta{"WalkStopsAtNextSection", "CONTROL", "UNA_FICHA", true, true},
-        Consulta{"EntryOfOtherSection", "OTRA", "UNA_FICHA", std::string(), std::string("FALSE")},
-        Consulta{"FalseTextReadsFalse", "OTRA", "UNA_FICHA", true, false},
-        Consulta{"MissingSectionGivesDefault", "NADA", "LIMITE", 7, 7},
-        Consulta{"MissingEntryGivesDefault", "CONTROL", "NADA", std::string("d"), std::string("d")}),
+        Consulta{"EncabezadoEnMinusculasCoincide", "CONTROL", "LIMITE", 180, 90},
+        Consulta{"LosNombresPedidosPasanAMayusculas", "Control", "limite", 180, 90},
+        Consulta{"ValorVacioDaElPredeterminado", "CONTROL", "GRABAR", 5, 5},
+        Consulta{"EntradaEnMinusculasNoSeEncuentra", "CONTROL", "TIENE_LIMITE", false, false},
+        Consulta{"ElEspacioEsParteDelNombre", "CONTROL", "MAX VISITAS", 3, 4},
+        Consulta{"ElRecorridoSeDetieneEnLaSiguienteSeccion", "CONTROL", "UNA_FICHA", true, true},
+        Consulta{"EntradaDeOtraSeccion", "OTRA", "UNA_FICHA", std::string(), std::string("FALSE")},
+        Consulta{"ElTextoFalseSeLeeFalso", "OTRA", "UNA_FICHA", true, false},
+        Consulta{"SeccionQueFaltaDaElPredeterminado", "NADA", "LIMITE", 7, 7},
+        Consulta{"EntradaQueFaltaDaElPredeterminado", "CONTROL", "NADA", std::string("d"), std::string("d")}),
     Nombre);
 
 struct CasoValor {
@@ -72,7 +72,7 @@ void PrintTo(const CasoValor& c, std::ostream* os) { *os << c.nombre; }
 class UnaEntrada : public testing::TestWithParam<CasoValor> {};
 
 // Each row is the file [CONTROL] plus one line, asked for CONTROL/LIMITE.
-TEST_P(UnaEntrada, ReadsTheValue)
+TEST_P(UnaEntrada, LeeElValor)
 {
     const auto& c = GetParam();
     CarpetaTemporal dir;
@@ -83,29 +83,29 @@ TEST_P(UnaEntrada, ReadsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Valores, UnaEntrada,
-    testing::Values(CasoValor{"LetterOForZeroGivesDefault", "LIMITE=9O", 180, 180},
-                    CasoValor{"NegativeNumber", "LIMITE=-15", 180, -15},
-                    CasoValor{"PlusSign", "LIMITE=+15", 180, 15},
-                    CasoValor{"SignsTogetherGiveDefault", "LIMITE=+-15", 180, 180},
-                    CasoValor{"LeadingSpaceGivesDefault", "LIMITE= 90", 180, 180},
-                    CasoValor{"OverflowGivesDefault", "LIMITE=99999999999", 180, 180},
-                    CasoValor{"SpacesAroundEqualsDoNotMatch", "LIMITE = 90", 180, 180},
-                    CasoValor{"ValueKeptWithSpaces", "LIMITE= a b ", std::string(), std::string(" a b ")},
-                    CasoValor{"ValueMayHoldEquals", "LIMITE=a=b", std::string(), std::string("a=b")},
-                    CasoValor{"OnlyUpperTrueIsTrue", "LIMITE=True", true, false},
-                    CasoValor{"OneIsNotTrue", "LIMITE=1", true, false},
-                    CasoValor{"YesIsNotTrue", "LIMITE=YES", true, false},
-                    CasoValor{"TrueIsTrue", "LIMITE=TRUE", false, true},
-                    CasoValor{"EmptyBoolGivesDefault", "LIMITE=", true, true}),
+    testing::Values(CasoValor{"LetraOEnLugarDeCeroDaElPredeterminado", "LIMITE=9O", 180, 180},
+                    CasoValor{"NumeroNegativo", "LIMITE=-15", 180, -15},
+                    CasoValor{"SignoMas", "LIMITE=+15", 180, 15},
+                    CasoValor{"SignosJuntosDanElPredeterminado", "LIMITE=+-15", 180, 180},
+                    CasoValor{"EspacioInicialDaElPredeterminado", "LIMITE= 90", 180, 180},
+                    CasoValor{"DesbordeDaElPredeterminado", "LIMITE=99999999999", 180, 180},
+                    CasoValor{"EspaciosAlrededorDelIgualNoCoinciden", "LIMITE = 90", 180, 180},
+                    CasoValor{"ValorConservaSusEspacios", "LIMITE= a b ", std::string(), std::string(" a b ")},
+                    CasoValor{"ValorPuedeLlevarIguales", "LIMITE=a=b", std::string(), std::string("a=b")},
+                    CasoValor{"SoloTrueEnMayusculasEsVerdadero", "LIMITE=True", true, false},
+                    CasoValor{"UnoNoEsVerdadero", "LIMITE=1", true, false},
+                    CasoValor{"YesNoEsVerdadero", "LIMITE=YES", true, false},
+                    CasoValor{"TrueEsVerdadero", "LIMITE=TRUE", false, true},
+                    CasoValor{"LogicoVacioDaElPredeterminado", "LIMITE=", true, true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(MyIniFile, FirstMatchingHeaderAndEntryWin)
+TEST(MyIniFile, GananElPrimerEncabezadoYLaPrimeraEntrada)
 {
     TMyIniFile ini(TLineas{"[A]", "X=1", "X=2", "[a]", "X=3"});
     EXPECT_EQ(ini.ReadInteger("a", "x", 0), 1);
 }
 
-TEST(MyIniFile, HeaderWithSpacesIsNotFound)
+TEST(MyIniFile, EncabezadoConEspaciosNoSeEncuentra)
 {
     TMyIniFile ini(TLineas{" [A]", "X=1", "[B] ", "Y=2"});
     EXPECT_EQ(ini.ReadInteger("A", "X", 0), 0);
@@ -114,7 +114,7 @@ TEST(MyIniFile, HeaderWithSpacesIsNotFound)
 
 // Only a line with no name part that holds "]" ends a section; blank lines,
 // stray text and a "]" inside a value do not.
-TEST(MyIniFile, SectionEndsOnlyAtALineWithoutNameHoldingBracket)
+TEST(MyIniFile, LaSeccionTerminaSoloEnUnRenglonSinNombreConCorchete)
 {
     TMyIniFile ini(TLineas{"[A]", "", "texto suelto", "Z=x]", "=]", "X=1", "[B]", "Y=2"});
     EXPECT_EQ(ini.ReadString("A", "Z", ""), "x]");
@@ -123,7 +123,7 @@ TEST(MyIniFile, SectionEndsOnlyAtALineWithoutNameHoldingBracket)
     EXPECT_EQ(sinCierre.ReadInteger("A", "X", 0), 1);
 }
 
-TEST(MyIniFile, MissingFileAnswersDefaults)
+TEST(MyIniFile, UnArchivoQueFaltaRespondeLosPredeterminados)
 {
     CarpetaTemporal dir;
     TMyIniFile ini(dir / "veldrix1.exf", Llave);
@@ -133,7 +133,7 @@ TEST(MyIniFile, MissingFileAnswersDefaults)
     EXPECT_EQ(ini.ReadString("AUTENTIFICA", "SELLO", "A"), "A");
 }
 
-TEST(MyIniFile, WrongKeyAnswersDefaults)
+TEST(MyIniFile, UnaLlaveEquivocadaRespondeLosPredeterminados)
 {
     CarpetaTemporal dir;
     EncryptToFile(dir / "veldrix1.exf", Llave, Siete);
@@ -141,14 +141,14 @@ TEST(MyIniFile, WrongKeyAnswersDefaults)
     EXPECT_EQ(ini.ReadInteger("CONTROL", "LIMITE", 180), 180);
 }
 
-TEST(MyIniFile, UnreadableFileRaises)
+TEST(MyIniFile, UnArchivoIlegibleLanza)
 {
     CarpetaTemporal dir;
     // A folder exists but cannot be read as a file.
     EXPECT_THROW(TMyIniFile(dir.Ruta(), Llave), EArchivo);
 }
 
-TEST(MyIniFile, EmptyEntryNameNeverRaises)
+TEST(MyIniFile, UnNombreDeEntradaVacioNuncaLanza)
 {
     TMyIniFile ini(TLineas{"[A]", "sin igual", "X=1"});
     EXPECT_NO_THROW(ini.ReadString("A", "", "d"));

@@ -14,7 +14,7 @@ void PrintTo(const Par& c, std::ostream* os) { *os << c.nombre; }
 
 class Conversion : public testing::TestWithParam<Par> {};
 
-TEST_P(Conversion, BothWays)
+TEST_P(Conversion, EnAmbosSentidos)
 {
     const auto& p = GetParam();
     EXPECT_EQ(Cp1252AUtf8(p.cp1252), p.utf8);
@@ -30,22 +30,22 @@ INSTANTIATE_TEST_SUITE_P(
     Pares, Conversion,
     testing::Values(Par{"Ascii", "Abc,123", "Abc,123"},
                     Par{"Euro", "\x80", "\xE2\x82\xAC"},
-                    Par{"SmallATilde", "\xE1", "\xC3\xA1"},
-                    Par{"EnyeCapital", "\xD1", "\xC3\x91"},
-                    Par{"InvertedQuestion", "\xBF", "\xC2\xBF"},
-                    Par{"InvertedExclamation", "\xA1", "\xC2\xA1"},
-                    Par{"LeftDoubleQuote", "\x93", "\xE2\x80\x9C"},
-                    Par{"ZCaron", "\x8E", "\xC5\xBD"},
-                    Par{"YDiaeresis", "\xFF", "\xC3\xBF"},
-                    Par{"Undefined81", "\x81", "\xC2\x81"},
-                    Par{"Undefined8D", "\x8D", "\xC2\x8D"},
-                    Par{"Undefined8F", "\x8F", "\xC2\x8F"},
-                    Par{"Undefined90", "\x90", "\xC2\x90"},
-                    Par{"Undefined9D", "\x9D", "\xC2\x9D"},
-                    Par{"NulByte", std::string(1, '\0'), std::string(1, '\0')}),
+                    Par{"AMinusculaConAcento", "\xE1", "\xC3\xA1"},
+                    Par{"EnieMayuscula", "\xD1", "\xC3\x91"},
+                    Par{"InterrogacionInicial", "\xBF", "\xC2\xBF"},
+                    Par{"ExclamacionInicial", "\xA1", "\xC2\xA1"},
+                    Par{"ComillaDobleIzquierda", "\x93", "\xE2\x80\x9C"},
+                    Par{"ZConAnticircunflejo", "\x8E", "\xC5\xBD"},
+                    Par{"YConDieresis", "\xFF", "\xC3\xBF"},
+                    Par{"Indefinido81", "\x81", "\xC2\x81"},
+                    Par{"Indefinido8D", "\x8D", "\xC2\x8D"},
+                    Par{"Indefinido8F", "\x8F", "\xC2\x8F"},
+                    Par{"Indefinido90", "\x90", "\xC2\x90"},
+                    Par{"Indefinido9D", "\x9D", "\xC2\x9D"},
+                    Par{"ByteNulo", std::string(1, '\0'), std::string(1, '\0')}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(Texto1252, EveryByteSurvivesTheTrip)
+TEST(Texto1252, CadaByteSobreviveElViaje)
 {
     std::string todos;
     for (int b = 0; b < 256; ++b)
@@ -65,7 +65,7 @@ void PrintTo(const Rechazo& c, std::ostream* os) { *os << c.nombre; }
 
 class Rechazado : public testing::TestWithParam<Rechazo> {};
 
-TEST_P(Rechazado, GivesThePosition)
+TEST_P(Rechazado, DaLaPosicion)
 {
     std::string salida;
     std::size_t posicion = 999;
@@ -74,25 +74,25 @@ TEST_P(Rechazado, GivesThePosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refused, Rechazado,
-    testing::Values(Rechazo{"CjkCharacter", "ab\xE4\xB8\xAD", 2},
-                    Rechazo{"AfterAccent", "\xC3\xA1x\xE2\x82\xAD", 3},  // á, x, then the kip sign
-                    Rechazo{"C1ThatIsEuroSlot", "\xC2\x80", 0},
+    Rechazados, Rechazado,
+    testing::Values(Rechazo{"CaracterCjk", "ab\xE4\xB8\xAD", 2},
+                    Rechazo{"TrasUnAcento", "\xC3\xA1x\xE2\x82\xAD", 3},  // á, x, then the kip sign
+                    Rechazo{"C1EnElLugarDelEuro", "\xC2\x80", 0},
                     Rechazo{"Emoji", "a\xF0\x9F\x98\x80", 1},
-                    Rechazo{"LoneContinuation", "a\x80", 1},
-                    Rechazo{"TruncatedSequence", "ab\xC3", 2},
-                    Rechazo{"OverlongSlash", "\xC0\xAF", 0},
-                    Rechazo{"Surrogate", "\xED\xA0\x80", 0},
-                    Rechazo{"Latin1Byte", "se\xF1or", 2}),
+                    Rechazo{"ContinuacionSuelta", "a\x80", 1},
+                    Rechazo{"SecuenciaTruncada", "ab\xC3", 2},
+                    Rechazo{"DiagonalDemasiadoLarga", "\xC0\xAF", 0},
+                    Rechazo{"Sustituto", "\xED\xA0\x80", 0},
+                    Rechazo{"ByteLatin1", "se\xF1or", 2}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(Texto1252, WTurnsOurLiteralsIntoCodePage)
+TEST(Texto1252, WPasaNuestrosLiteralesALaPaginaDeCodigos)
 {
     EXPECT_EQ(W("configuración"), "configuraci\xF3n");
     EXPECT_EQ(W("¿Año?"), "\xBF" "A\xF1o?");
 }
 
-TEST(Texto1252, UpperCaseOnlyForAsciiLetters)
+TEST(Texto1252, MayusculasSoloParaLetrasAscii)
 {
     EXPECT_EQ(MayusculasAscii("abz\xE1_1"), "ABZ\xE1_1");
     EXPECT_TRUE(IgualSinMayusculasAscii("[control]", "[CONTROL]"));

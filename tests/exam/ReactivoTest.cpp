@@ -1,6 +1,6 @@
 #include "exam/Reactivo.h"
 
-#include "ArchivosExamen.h"
+#include "support/HojasPrueba.h"
 #include "support/Temporal.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
     TReactivo banco;
 };
 
-TEST_F(ReactivoTest, BeforePreparaReadingLeavesTheCallersListAlone)
+TEST_F(ReactivoTest, AntesDePrepararLeerDejaLaListaDelLlamadorComoEstaba)
 {
     TLineas l{"mio"};
     banco.Pregunta(1, l);
@@ -68,7 +68,7 @@ TEST_F(ReactivoTest, BeforePreparaReadingLeavesTheCallersListAlone)
     EXPECT_EQ(banco.Contador(), 0);
 }
 
-TEST_F(ReactivoTest, PreparaFillsEveryStemAndOptionWithNada)
+TEST_F(ReactivoTest, PreparaLlenaCadaPreguntaYOpcionConNada)
 {
     banco.Prepara(3);
     EXPECT_EQ(banco.Contador(), 3);
@@ -81,7 +81,7 @@ TEST_F(ReactivoTest, PreparaFillsEveryStemAndOptionWithNada)
     }
 }
 
-TEST_F(ReactivoTest, CargaStoresStemOptionsAndNamesOfEachEntry)
+TEST_F(ReactivoTest, CargaGuardaPreguntaOpcionesYNombresDeCadaEntrada)
 {
     EscribeCifrado(carpeta / "LECT1.exf",
                    Une({Entrada("lectura1.txx", "P1"), Entrada("IM3_JPG", "P2"), Entrada("", "P3")}));
@@ -98,7 +98,7 @@ TEST_F(ReactivoTest, CargaStoresStemOptionsAndNamesOfEachEntry)
     EXPECT_EQ(banco.ArchivoMedio(4), "");
 }
 
-TEST_F(ReactivoTest, MultiLineBlocksAreKeptWhole)
+TEST_F(ReactivoTest, LosBloquesDeVariosRenglonesSeConservanEnteros)
 {
     EscribeCifrado(carpeta / "a.exf", {"h,h,h,h,", "<p>uno</p>", "", "<p>dos</p>", D, "a1", "a2", D, "b", D});
     banco.SetCantOpciones(2);
@@ -118,7 +118,7 @@ struct FilaCampo5 {
 
 class Campo5Test : public ReactivoTest, public ::testing::WithParamInterface<FilaCampo5> {};
 
-TEST_P(Campo5Test, Field5IsClassifiedByItsFirstExtensionAndCutTo25)
+TEST_P(Campo5Test, ElCampo5SeClasificaPorSuPrimeraExtensionYSeCortaA25)
 {
     const auto& f = GetParam();
     TLineas e = Entrada("", "P");
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilaCampo5{"CabeceraVacia", "", "", ""}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(ReactivoTest, VersionFilterStoresOnlyEntriesOfTheFilesVersion)
+TEST_F(ReactivoTest, ElFiltroDeVersionSoloGuardaEntradasDeLaVersionDelArchivo)
 {
     EscribeCifrado(carpeta / "G1.exf", Une({Entrada("a.wav", "v1-1"), Entrada("b.wav", "v1-2"), Entrada("c.wav", "v1-3")}));
     EscribeCifrado(carpeta / "G2.exf", Une({Entrada("", "v2-1"), Entrada("", "v2-2"), Entrada("", "v2-3")}));
@@ -166,7 +166,7 @@ TEST_F(ReactivoTest, VersionFilterStoresOnlyEntriesOfTheFilesVersion)
     EXPECT_EQ(Pregunta(3), TLineas{"v1-3"});
 }
 
-TEST_F(ReactivoTest, DesdeAndCantidadLimitTheEntriesStored)
+TEST_F(ReactivoTest, DesdeYCantidadLimitanLasEntradasGuardadas)
 {
     EscribeCifrado(carpeta / "s.exf", Une({Entrada("", "E1"), Entrada("", "E2"), Entrada("", "E3")}));
     banco.Prepara(3);
@@ -176,7 +176,7 @@ TEST_F(ReactivoTest, DesdeAndCantidadLimitTheEntriesStored)
     EXPECT_EQ(Pregunta(3), TLineas{"nada"});
 }
 
-TEST_F(ReactivoTest, DelimiterWithTrailingSpaceDoesNotEndABlock)
+TEST_F(ReactivoTest, UnDelimitadorConEspacioFinalNoTerminaUnBloque)
 {
     EscribeCifrado(carpeta / "s.exf", {"1,2,3,4,", "a", "##### ", "b", D, "o1", "#####x", D});
     banco.SetCantOpciones(1);
@@ -186,7 +186,7 @@ TEST_F(ReactivoTest, DelimiterWithTrailingSpaceDoesNotEndABlock)
     EXPECT_EQ(Opcion(1, 1), (TLineas{"o1", "#####x"}));
 }
 
-TEST_F(ReactivoTest, StemCutOffByTheEndOfTheFileLosesItsLastLine)
+TEST_F(ReactivoTest, UnaPreguntaCortadaPorElFinDelArchivoPierdeSuUltimoRenglon)
 {
     EscribeCifrado(carpeta / "s.exf", Une({Entrada("", "E1"), {"1,2,3,4,", "s1", "s2"}}));
     banco.Prepara(3);
@@ -198,7 +198,7 @@ TEST_F(ReactivoTest, StemCutOffByTheEndOfTheFileLosesItsLastLine)
     EXPECT_EQ(Pregunta(3), TLineas{"nada"});
 }
 
-TEST_F(ReactivoTest, MissingItemFileIsSkipped)
+TEST_F(ReactivoTest, UnArchivoDeReactivosQueFaltaSeSalta)
 {
     banco.Prepara(2);
     EXPECT_NO_THROW(banco.Carga("noesta.exf", {"1", "1"}, "1", 1, 1, 2));
@@ -206,7 +206,7 @@ TEST_F(ReactivoTest, MissingItemFileIsSkipped)
     EXPECT_EQ(Opcion(2, 5), TLineas{"nada"});
 }
 
-TEST_F(ReactivoTest, EmptyField5KeepsANameAnEarlierCargaStored)
+TEST_F(ReactivoTest, UnCampo5VacioConservaElNombreDeUnaCargaAnterior)
 {
     EscribeCifrado(carpeta / "a.exf", Entrada("clip.wav", "A"));
     EscribeCifrado(carpeta / "b.exf", Entrada("", "B"));
@@ -217,7 +217,7 @@ TEST_F(ReactivoTest, EmptyField5KeepsANameAnEarlierCargaStored)
     EXPECT_EQ(banco.ArchivoMedio(1), "clip.wav");
 }
 
-TEST_F(ReactivoTest, OptionsOutsideTheBankLeaveTheListAlone)
+TEST_F(ReactivoTest, LasOpcionesFueraDelBancoDejanLaListaComoEstaba)
 {
     EscribeCifrado(carpeta / "s.exf", Entrada("", "P", 4));
     banco.SetCantOpciones(4);
@@ -231,7 +231,7 @@ TEST_F(ReactivoTest, OptionsOutsideTheBankLeaveTheListAlone)
     EXPECT_EQ(Opcion(1, 4), TLineas{"P op4"});
 }
 
-TEST_F(ReactivoTest, CantOpcionesAboveFiveIsIgnored)
+TEST_F(ReactivoTest, CantOpcionesMayorQueCincoSeIgnora)
 {
     banco.SetCantOpciones(6);
     EXPECT_EQ(banco.CantOpciones(), 5);
@@ -239,7 +239,7 @@ TEST_F(ReactivoTest, CantOpcionesAboveFiveIsIgnored)
     EXPECT_EQ(banco.CantOpciones(), 5);
 }
 
-TEST_F(ReactivoTest, LiberaReleasesRecordsButKeepsContador)
+TEST_F(ReactivoTest, LiberaSueltaLosRegistrosPeroConservaContador)
 {
     EscribeCifrado(carpeta / "s.exf", Entrada("l.txx", "P"));
     banco.Prepara(1);
@@ -254,12 +254,50 @@ TEST_F(ReactivoTest, LiberaReleasesRecordsButKeepsContador)
     EXPECT_EQ(banco.ArchivoTexto(1), "");
 }
 
-TEST_F(ReactivoTest, CallerErrorsRaiseInsteadOfWritingOutsideTheBank)
+TEST_F(ReactivoTest, LosErroresDelLlamadorLanzanEnVezDeEscribirFueraDelBanco)
 {
     EscribeCifrado(carpeta / "s.exf", Une({Entrada("", "E1"), Entrada("", "E2")}));
     banco.Prepara(1);
     EXPECT_THROW(banco.Carga("s.exf", {"1"}, "1", 1, 1, 2), std::out_of_range);
     EXPECT_THROW(banco.Carga("s.exf", {"1", "1"}, "1", 1, 1, 2), std::out_of_range);
+}
+
+}
+
+namespace {
+
+// The walk the item bank makes, as the installation tool sees it: where each
+// entry's blocks lie and whether a delimiter closed them.
+TEST(EntradasDeReactivos, GiveEveryBlockAndWhereTheFileEndsInsideOne)
+{
+    // Entry 2 lacks its last option: the file ends inside option 4.
+    const TLineas lineas = Une({Entrada("", "A"), {"h2", "B", D, "B1", D, "B2", D, "B3", D, "B4a", "B4b"}});
+    std::size_t siguiente = 0;
+    const auto e = EntradasDeReactivos(lineas, D, 5, 3, &siguiente);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].Cabecera, 0u);
+    EXPECT_EQ(e[0].Pregunta.Inicio, 1u);
+    EXPECT_EQ(e[0].Pregunta.Fin, 2u);
+    EXPECT_EQ(e[0].CantOpciones, 5);
+    EXPECT_TRUE(e[0].Opciones[4].Cerrado);
+    EXPECT_EQ(e[1].Cabecera, 13u);
+    EXPECT_EQ(e[1].CantOpciones, 4);
+    EXPECT_FALSE(e[1].Opciones[3].Cerrado);
+    EXPECT_EQ(e[1].Opciones[3].Inicio, 22u);
+    EXPECT_EQ(e[1].Opciones[3].Fin, 23u);  // the cut block loses its last line
+    EXPECT_EQ(siguiente, lineas.size());
+
+    // Asked for one entry, the walk stops after it.
+    EXPECT_EQ(EntradasDeReactivos(lineas, D, 5, 1, &siguiente).size(), 1u);
+    EXPECT_EQ(siguiente, 13u);
+}
+
+TEST(EntradasDeReactivos, ReadingTextsAreNamedByTheirFirstExtension)
+{
+    EXPECT_TRUE(TReactivo::EsArchivoTexto("lectura.txx"));
+    EXPECT_TRUE(TReactivo::EsArchivoTexto("LECTURA.TXX"));
+    EXPECT_FALSE(TReactivo::EsArchivoTexto("lectura.txx.wav"));
+    EXPECT_FALSE(TReactivo::EsArchivoTexto("IM3_JPG"));
 }
 
 }

@@ -1,25 +1,39 @@
 // An installation in a temporary folder for the sign-in tests: the program
-// folder with its Datos/ subfolder, the common data folder, and helpers that
-// write the configuration and the data files enciphered as an installation
-// holds them. Texts are given in UTF-8 and stored in Windows-1252.
+// folder with its Datos/ subfolder, the common data folder, the session the
+// program's entry would own, and helpers that write the configuration and
+// the data files enciphered as an installation holds them. Texts are given
+// in UTF-8 and stored in Windows-1252.
 #pragma once
-
-#include "support/AplicacionQt.h"
 
 #include "datafiles/EncryptIt.h"
 #include "datafiles/Texto1252.h"
+#include "session/Sesion.h"
+#include "support/AplicacionQt.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
 
 #include "AjustesCompilados.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// The control of `ventana` with that objectName, of type T; a missing one
+// fails the test that asked for it.
+template <class T = QWidget>
+T& Control(const QObject& ventana, const char* nombre)
+{
+    T* w = ventana.findChild<T*>(QString::fromLatin1(nombre));
+    if (!w)
+        throw std::runtime_error(std::string("no control named ") + nombre);
+    return *w;
+}
 
 inline const std::string SelloBueno = std::string("SELLO=") + quentil::compilado::Sello;
 
@@ -63,4 +77,5 @@ protected:
     CarpetaTemporal tmp;
     std::string programa;
     PlataformaFalsa plataforma;
+    TSesion sesion;
 };

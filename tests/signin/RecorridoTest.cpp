@@ -1,19 +1,27 @@
-// The road of one applicant through the real windows: sign in, continue,
-// the first question; resuming the same sheet; the re-entry marker; a sheet
-// never written; an unreadable sheet moved aside; a missing exam link.
+// The road of one applicant through the real windows, created and wired as
+// the program's entry does: sign in, continue, the first question; leaving
+// and resuming the same sheet; the re-entry marker; a sheet never written;
+// an unreadable sheet moved aside; a missing exam link or definition; and
+// the results at the end, until "Cerrar" ends the program.
 #include "InstalacionPrueba.h"
 
 #include "controls/TBtnCool.h"
+#include "controls/TLMDSpeedButton.h"
 #include "controls/TNmalla.h"
 #include "controls/ThtmlLite.h"
+#include "exam/GrabaThread.h"
 #include "exam/Permuta.h"
 #include "exam/UExamen.h"
+#include "exam/USalir.h"
+#include "results/UResult.h"
 #include "signin/UEntrada.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
+#include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,6 +40,47 @@ TLineas Items(const std::string& seccion, int version, int cuantos)
         }
     }
     return lineas;
+}
+
+// The four windows of a run, in their order, wired as the program's entry
+// wires them.
+struct Programa {
+    explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
+    {
+        examen.PonDialogoSalida(salir);
+        QObject::connect(&entrada, &TFEntrada::ExamenListo, &examen, &TFExamen::IniciaExamen);
+        QObject::connect(&examen, &TFExamen::Iniciado, &entrada, &QWidget::hide);
+        QObject::connect(&examen, &TFExamen::MuestraResultados, &resultado, &TFResult::Muestra);
+        QObject::connect(&resultado, &TFResult::FinDelPrograma, &entrada, &QWidget::close);
+    }
+    TFEntrada entrada;
+    TFExamen examen;
+    TFResult resultado;
+    TFSalir salir;
+};
+
+// Runs `accion` once `ventana` is on the screen (a modal window runs its own
+// loop meanwhile). A window that never shows fails the test.
+void CuandoSeVea(QWidget* ventana, std::function<void()> accion)
+{
+    QPointer<QWidget> v(ventana);
+    auto intenta = std::make_shared<std::function<void()>>();
+    auto intentos = std::make_shared<int>(0);
+    *intenta = [v, accion, intenta, intentos] {
+        if (!v)
+            return;
+        if (!v->isVisible()) {
+            if (++*intentos < 1000) {
+                QTimer::singleShot(0, *intenta);
+                return;
+            }
+            ADD_FAILURE() << v->objectName().toStdString() << " never showed";
+        } else {
+            accion();
+        }
+        *intenta = nullptr;
+    };
+    QTimer::singleShot(0, *intenta);
 }
 
 class Recorrido : public InstalacionPrueba {
@@ -53,32 +102,44 @@ protected:
         }
     }
 
-    // A fresh run of the program: the sign-in window, then the exam window.
+    // A fresh run of the program: a new session, the four windows, the
+    // sign-in window shown and through its first activation.
     void Arranca()
     {
-        examen.reset();
-        entrada.reset();
-        entrada = std::make_unique<TFEntrada>();
-        FEntrada = entrada.get();
-        examen = std::make_unique<TFExamen>(entrada.get(), entrada.get());
-        FExamen = examen.get();
-        entrada->show();
-        entrada->FormActivate();
+        corrida.reset();
+        sesion = TSesion{};
+        corrida = std::make_unique<Programa>(sesion);
+        entrada().show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return entrada().Activada(); }));
     }
     void TearDown() override
     {
-        examen.reset();
-        entrada.reset();
-        FExamen = nullptr;
-        FEntrada = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+        corrida.reset();
         InstalacionPrueba::TearDown();
     }
+
+    TFEntrada& entrada() const { return corrida->entrada; }
+    TFExamen& examen() const { return corrida->examen; }
+    template <class T = QWidget>
+    T& DelExamen(const char* nombre) const
+    {
+        return Control<T>(Control(examen(), "Panel1"), nombre);
+    }
+
     // Types the number, searches and continues, as an applicant does.
     void Entra(const char* ficha)
     {
-        QTest::keyClicks(entrada->edtFicha, QString::fromLatin1(ficha));
-        QTest::keyClick(entrada->edtFicha, Qt::Key_Return);
-        QTest::keyClick(entrada->edtFicha, Qt::Key_Return);
+        auto& numero = Control<QLineEdit>(entrada(), "edtFicha");
+        QTest::keyClicks(&numero, QString::fromLatin1(ficha));
+        QTest::keyClick(&numero, Qt::Key_Return);
+        QTest::keyClick(&numero, Qt::Key_Return);
+    }
+    // Leaves the exam through the exit confirmation, answering "Si".
+    void Sale()
+    {
+        CuandoSeVea(&corrida->salir, [this] { QTest::keyClick(&corrida->salir, Qt::Key_S); });
+        QTest::keyClick(&examen(), Qt::Key_Escape);
     }
     std::string Hoja(const char* ficha) { return tmp / ("comun/QUENTIL_DEMO/Resultados/" + std::string(ficha) + ".dat"); }
     bool EsperaArchivo(const std::string& ruta)
@@ -86,8 +147,7 @@ protected:
         return QTest::qWaitFor([&] { return Existe(ruta); }, 5000);
     }
 
-    std::unique_ptr<TFEntrada> entrada;
-    std::unique_ptr<TFExamen> examen;
+    std::unique_ptr<Programa> corrida;
 };
 
 TEST_F(Recorrido, ElAspiranteLlegaALaPrimeraPreguntaYAlVolverRetomaSuHoja)
@@ -96,39 +156,37 @@ TEST_F(Recorrido, ElAspiranteLlegaALaPrimeraPreguntaYAlVolverRetomaSuHoja)
     Arranca();
     Entra("1002");
     ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
-    EXPECT_TRUE(examen->isVisible());
-    EXPECT_FALSE(entrada->isVisible());
-    EXPECT_EQ(examen->LFicha->text(), QStringLiteral("1002"));
-    EXPECT_EQ(examen->Nmalla1->Habilitados(), 5);
+    EXPECT_TRUE(examen().isVisible());
+    EXPECT_FALSE(entrada().isVisible());
+    EXPECT_EQ(DelExamen<QLabel>("LFicha").text(), QStringLiteral("1002"));
+    EXPECT_EQ(DelExamen<TNmalla>("Nmalla1").Habilitados(), 5);
     // The applicant number ends in 2: version 2 for the whole exam.
-    EXPECT_FALSE(examen->Permuta1.PermutaVersiones());
-    QTest::keyClick(examen.get(), Qt::Key_Return);
-    EXPECT_EQ(examen->lblSel->text(), QStringLiteral("1"));
-    EXPECT_NE(examen->Visor->Fuente().find(" v2 pregunta "), std::string::npos);
+    EXPECT_FALSE(examen().Hoja()->PermutaVersiones());
+    QTest::keyClick(&examen(), Qt::Key_Return);
+    EXPECT_EQ(DelExamen<QLabel>("lblSel").text(), QStringLiteral("1"));
+    EXPECT_NE(DelExamen<ThtmlLite>("Visor").Fuente().find(" v2 pregunta "), std::string::npos);
     ASSERT_TRUE(EsperaArchivo(Hoja("1002")));
 
-    QTest::keyClick(examen.get(), 'b');
-    QTest::keyClick(examen.get(), Qt::Key_Right);
-    QTest::keyClick(examen.get(), 'e');
-    entrada->Minutos = 7;
-    examen->GrabaResultados();
+    QTest::keyClick(&examen(), 'b');
+    QTest::keyClick(&examen(), Qt::Key_Right);
+    QTest::keyClick(&examen(), 'e');
+    sesion.Minutos = 7;
+    Sale();
     TPermuta enDisco;
     enDisco.SetLlave(LlaveDatos);
     ASSERT_TRUE(QTest::qWaitFor([&] { return enDisco.LeeHoja(Hoja("1002")) && enDisco.Minutos() == "7"; }, 5000));
-    const TLineas primera = examen->Permuta1.LineasHoja();
+    const TLineas primera = examen().Hoja()->LineasHoja();
 
     Arranca();
     Entra("1002");
     ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
-    ASSERT_TRUE(examen->isVisible());
-    EXPECT_EQ(examen->Permuta1.LineasHoja(), primera);
-    EXPECT_EQ(examen->Permuta1.Respuesta(1), 2);
-    EXPECT_EQ(examen->Permuta1.Respuesta(2), 5);
-    EXPECT_EQ(examen->Nmalla1->Valor(1), 2);
-    EXPECT_EQ(entrada->Minutos, 7);
-    EXPECT_EQ(examen->RelojHoras, 0);
-    EXPECT_EQ(examen->RelojMinutos, 7);
-    EXPECT_EQ(examen->Lreloj->text(), QStringLiteral("00:07:00"));
+    ASSERT_TRUE(examen().isVisible());
+    EXPECT_EQ(examen().Hoja()->LineasHoja(), primera);
+    EXPECT_EQ(examen().Hoja()->Respuesta(1), 2);
+    EXPECT_EQ(examen().Hoja()->Respuesta(2), 5);
+    EXPECT_EQ(DelExamen<TNmalla>("Nmalla1").Valor(1), 2);
+    EXPECT_EQ(sesion.Minutos, 7);
+    EXPECT_EQ(DelExamen<QLabel>("Lreloj").text(), QStringLiteral("00:07:00"));
 }
 
 TEST_F(Recorrido, UnNumeroQueNoEstaEnLasVersionesSorteaUnaPorPregunta)
@@ -136,14 +194,15 @@ TEST_F(Recorrido, UnNumeroQueNoEstaEnLasVersionesSorteaUnaPorPregunta)
     Instala();
     Arranca();
     Entra("1007");
-    ASSERT_TRUE(examen->isVisible());
-    EXPECT_TRUE(examen->Permuta1.PermutaVersiones());
-    EXPECT_EQ(examen->Permuta1.CantVersiones(), 3);
+    ASSERT_TRUE(examen().isVisible());
+    EXPECT_TRUE(examen().Hoja()->PermutaVersiones());
+    EXPECT_EQ(examen().Hoja()->CantVersiones(), 3);
     // Every position shows the text of the version drawn for it.
     for (int p = 1; p <= 5; ++p) {
-        QTest::keyClick(examen.get(), p == 1 ? Qt::Key_Return : Qt::Key_Right);
-        const std::string v = " v" + std::to_string(examen->Permuta1.VersionReactivo(p)) + " ";
-        EXPECT_NE(examen->Visor->Fuente().find(v), std::string::npos) << examen->Visor->Fuente();
+        QTest::keyClick(&examen(), p == 1 ? Qt::Key_Return : Qt::Key_Right);
+        const std::string v = " v" + std::to_string(examen().Hoja()->VersionReactivo(p)) + " ";
+        const std::string& texto = DelExamen<ThtmlLite>("Visor").Fuente();
+        EXPECT_NE(texto.find(v), std::string::npos) << texto;
     }
 }
 
@@ -153,14 +212,14 @@ TEST_F(Recorrido, LaMarcaDeReingresoRechazaUnaSegundaEntradaPeroNoLaPrimera)
     EscribeBytes(programa + "CONTROL.dat", "");
     Arranca();
     Entra("1002");
-    ASSERT_TRUE(examen->isVisible());
+    ASSERT_TRUE(examen().isVisible());
     ASSERT_TRUE(EsperaArchivo(Hoja("1002")));
 
     Arranca();
     Entra("1002");
     EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se permite entrar de nuevo al examen !!"});
-    EXPECT_FALSE(examen->isVisible());
-    EXPECT_TRUE(entrada->isVisible());
+    EXPECT_FALSE(examen().isVisible());
+    EXPECT_TRUE(entrada().isVisible());
 }
 
 TEST_F(Recorrido, SinGrabarNadaNoSeEscribeNingunaHojaYSeSorteaOtraVez)
@@ -168,14 +227,15 @@ TEST_F(Recorrido, SinGrabarNadaNoSeEscribeNingunaHojaYSeSorteaOtraVez)
     Instala({"NOGRABANADA=TRUE", "RESPALDO=TRUE"});
     Arranca();
     Entra("1002");
-    ASSERT_TRUE(examen->isVisible());
-    QTest::qWait(0);
+    ASSERT_TRUE(examen().isVisible());
+    // No save is under way, so nothing is yet to reach the disk.
+    ASSERT_EQ(TGrabaThread::Vivos(), 0);
     EXPECT_FALSE(Existe(Hoja("1002")));
     EXPECT_FALSE(Existe(programa + "Resultados/1002.dat"));
-    EXPECT_EQ(examen->Permuta1.Ficha(), "1002");
+    EXPECT_EQ(examen().Hoja()->Ficha(), "1002");
     Arranca();
     Entra("1002");
-    EXPECT_TRUE(examen->isVisible());
+    EXPECT_TRUE(examen().isVisible());
     EXPECT_TRUE(plataforma.mensajes.empty());
 }
 
@@ -187,7 +247,7 @@ TEST_F(Recorrido, UnaHojaIlegibleSeApartaYSeReemplaza)
     EscribeBytes(Hoja("1002") + ".ilegible", "una anterior");
     Arranca();
     Entra("1002");
-    ASSERT_TRUE(examen->isVisible());
+    ASSERT_TRUE(examen().isVisible());
     EXPECT_EQ(LeeBytes(Hoja("1002") + ".ilegible"), "una anterior");
     EXPECT_EQ(LeeBytes(Hoja("1002") + ".ilegible.2"), "no es una hoja");
     TPermuta nueva;
@@ -202,8 +262,8 @@ TEST_F(Recorrido, SinNumeroDeExamenNoSeComienza)
     Arranca();
     Entra("1002");
     EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"Error al tratar de leer un archivo. (5)"});
-    EXPECT_FALSE(examen->isVisible());
-    EXPECT_TRUE(entrada->isVisible());
+    EXPECT_FALSE(examen().isVisible());
+    EXPECT_TRUE(entrada().isVisible());
 }
 
 TEST_F(Recorrido, SinDefinicionDeExamenLoDice)
@@ -216,20 +276,26 @@ TEST_F(Recorrido, SinDefinicionDeExamenLoDice)
               std::vector<std::string>{"No se encuentra el archivo :" + programa + "Datos/(5)"});
 }
 
-struct CasoMalla {
-    int reactivos, celdas;
-};
-
-class Malla : public Recorrido, public ::testing::WithParamInterface<CasoMalla> {};
-
-TEST_P(Malla, LaMallaTieneFilasCompletasYSoloLasPreguntasHabilitadas)
+TEST_F(Recorrido, AlSalirLosResultadosSeMuestranHastaCerrarYElProgramaTermina)
 {
+    Instala({"UNA_FICHA=TRUE", "[RESULTADOS]", "MUESTRA=TRUE", "TOTAL=TRUE", "GRABA_RESULT_RAPIDO=TRUE"});
+    Datos("veldrix3.exf", {"1,3,1,1,2"});
+    Datos("veldrix7.exf", {"1,0,PARTE UNO", "2,5,Todas"});
     Arranca();
-    examen->AjustaMalla(GetParam().reactivos);
-    EXPECT_EQ(examen->Nmalla1->NoBotones(), GetParam().celdas);
-    EXPECT_EQ(examen->Nmalla1->Habilitados(), GetParam().reactivos);
+    Entra("1002");
+    ASSERT_TRUE(examen().isVisible());
+    QTest::keyClick(&examen(), Qt::Key_Return);
+    TFResult& resultados = corrida->resultado;
+    bool mostrados = false;
+    CuandoSeVea(&resultados, [&] {
+        mostrados = Control<ThtmlLite>(resultados, "VisorResult").Fuente() != "";
+        QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton);
+    });
+    Sale();
+    EXPECT_TRUE(mostrados);
+    EXPECT_FALSE(resultados.isVisible());
+    EXPECT_FALSE(entrada().isVisible());
+    EXPECT_TRUE(Existe(tmp / "comun/QUENTIL_DEMO/Resultados/1002.rra"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Reactivos, Malla, ::testing::Values(CasoMalla{23, 30}, CasoMalla{20, 20}, CasoMalla{1, 10}));
 
 }

@@ -2,10 +2,6 @@
 
 #include "platform/PlataformaQt.h"
 
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 QApplication* AplicacionDePrueba()
@@ -21,22 +17,6 @@ QApplication* AplicacionDePrueba()
         return static_cast<QApplication*>(new TAplicacion(argc, argv));
     }();
     return app;
-}
-
-bool EsperaHasta(const std::function<bool()>& condicion, int milisegundos)
-{
-    AplicacionDePrueba();
-    QElapsedTimer reloj;
-    reloj.start();
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (condicion())
-            return true;
-        if (reloj.elapsed() > milisegundos)
-            return false;
-        QThread::yieldCurrentThread();
-    }
 }
 
 namespace {

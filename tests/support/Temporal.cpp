@@ -31,7 +31,11 @@ std::string LeeBytes(const std::string& archivo)
 void EscribeBytes(const std::string& archivo, const std::string& bytes)
 {
     std::ofstream out(archivo, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    // A fixture that was not written would make the test check something else.
+    if (!out)
+        throw std::runtime_error("could not write the test file " + archivo);
 }
 
 bool Existe(const std::string& archivo) { return std::filesystem::exists(archivo); }

@@ -18,7 +18,8 @@ private:
     std::string ruta_;
 };
 
-// Whole-file helpers for tests.
+// Whole-file helpers for tests. EscribeBytes raises std::runtime_error when
+// the file cannot be written whole.
 std::string LeeBytes(const std::string& archivo);
 void EscribeBytes(const std::string& archivo, const std::string& bytes);
 bool Existe(const std::string& archivo);

@@ -3,7 +3,7 @@
 // program icon.
 #include "Dibujo.h"
 
-#include "controls/RegionEntrada.h"
+#include "signin/RegionEntrada.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>

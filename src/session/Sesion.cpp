@@ -1,0 +1,64 @@
+#include "session/Sesion.h"
+
+#include "datafiles/EscrituraAtomica.h"
+#include "datafiles/MyIniFile.h"
+#include "platform/Plataforma.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool ExisteArchivo(const std::string& ruta)
+{
+    struct stat st {};
+    return ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}
+
+void TSesion::PonAspirante(const std::string& registro)
+{
+    Aspirante = TMyStringData{};
+    Aspirante.Separa(registro, ',');
+}
+
+void TSesion::ResuelveCarpetas()
+{
+    CarpetaPrograma = PlataformaActual().CarpetaPrograma();
+    while (CarpetaPrograma.size() > 1 && CarpetaPrograma.back() == '/' &&
+           CarpetaPrograma[CarpetaPrograma.size() - 2] == '/')
+        CarpetaPrograma.pop_back();
+    if (CarpetaPrograma.empty() || CarpetaPrograma.back() != '/')
+        CarpetaPrograma += '/';
+    CarpetaDatos = CarpetaPrograma + "Datos/";
+    CarpetaResultados = PlataformaActual().CarpetaDatosComunes() + "/QUENTIL_DEMO/Resultados/";
+    // A folder that cannot be created shows later, when a file cannot be
+    // written there.
+    std::error_code ec;
+    std::filesystem::create_directories(CarpetaResultados, ec);
+    // Copies of sheets whose writer was killed before its rename pile up
+    // otherwise; a live writer's own copy is left alone.
+    RemoveStaleTemporaries(CarpetaResultados);
+    CarpetaRespaldo = CarpetaPrograma + "Resultados/";
+}
+
+std::string TSesion::LeeConfiguracion(std::uint16_t llave)
+{
+    // Numbers and dates are written with "." and "dd/mm/yyyy" by our own
+    // formatting code, whatever the machine's locale says, so there is no
+    // process-wide format to set here.
+    const std::string archivo = CarpetaPrograma + "veldrix1.exf";
+    if (!ExisteArchivo(archivo))
+        return {};
+    try {
+        const TMyIniFile ini(archivo, llave);
+        return LeeAjustes(ini, Ajustes);
+    } catch (const std::exception&) {
+        return MensajeConfiguracionIlegible();
+    }
+}
+
+bool TSesion::FuentesGrandes() const { return PlataformaActual().PuntosPorPulgada() > 96; }

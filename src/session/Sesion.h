@@ -1,0 +1,56 @@
+// The session: what the whole run shares, as one plain value. The program's
+// entry owns it and hands it by reference to the sign-in window, the exam
+// start, the exam window and the results window.
+//
+// It holds the four folders, every setting, and the applicant signed in: the
+// record line of the applicant file and the state the sign-in window and the
+// exam start give them (the exam number, the name of the school or career
+// that links them to it, the grade average, the elapsed minutes).
+#pragma once
+
+#include "datafiles/MyStringData.h"
+#include "session/Ajustes.h"
+
+#include <cstdint>
+#include <string>
+
+struct TSesion {
+    // Folders, each ending with "/".
+    std::string CarpetaPrograma;
+    std::string CarpetaDatos;
+    std::string CarpetaResultados;
+    std::string CarpetaRespaldo;
+
+    TAjustes Ajustes;
+
+    // The applicant's record line, split at ","; field 1 is the applicant
+    // number. Empty until an applicant is signed in.
+    TMyStringData Aspirante;
+    // Applicant state: the number, the exam the record links to and the
+    // name of what links it, the grade average and the elapsed minutes.
+    std::string Ficha;
+    std::string NumExamen;
+    std::string NombreEnlace;
+    double Promedio = 0;
+    int Minutos = 0;
+
+    // Makes `registro` the applicant's record line (an empty one clears it).
+    void PonAspirante(const std::string& registro);
+
+    // The program folder from the platform, with exactly one trailing "/";
+    // the data folder beside it, the results folder under the common
+    // application data folder (created with its parents when missing; a
+    // failure shows later, when a file cannot be written there) and the
+    // backup folder, neither tested nor created.
+    void ResuelveCarpetas();
+
+    // Reads the configuration "veldrix1.exf" of the program folder,
+    // enciphered with `llave`, into Ajustes. Returns the error text: empty
+    // when it was read (or is missing: nothing is read then), the seal
+    // message, or the unreadable-configuration message.
+    std::string LeeConfiguracion(std::uint16_t llave);
+
+    // True when the screen runs at more than 96 logical dots per inch:
+    // texts then get a smaller HTML size so they still fit.
+    bool FuentesGrandes() const;
+};

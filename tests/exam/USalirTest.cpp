@@ -1,0 +1,343 @@
+// The exit confirmation over a running exam: its layout, how it is opened,
+// every way it is answered, what is saved, and that the exam goes on while
+// it is open. The dialog runs its own modal loop; each test answers it from
+// a single shot once it is on the screen, so nothing ever blocks.
+#include "exam/USalir.h"
+
+#include "ExamenDePrueba.h"
+
+#include "controls/CargaJpeg.h"
+#include "controls/TBtnCool.h"
+#include "controls/TCoolForm.h"
+#include "controls/TLMDSpeedButton.h"
+#include "controls/ThtmlLite.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Salir : public ExamenDePrueba {
+protected:
+    void SetUp() override
+    {
+        ExamenDePrueba::SetUp();
+        sesion.Minutos = 33;
+        Empieza();
+        dialogo = std::make_unique<TFSalir>(*examen);
+        examen->PonDialogoSalida(*dialogo);
+    }
+    void TearDown() override
+    {
+        dialogo.reset();
+        ExamenDePrueba::TearDown();
+    }
+
+    // Runs `accion` on the dialog as soon as it is shown; the action must
+    // answer it. A dialog left open is a failure, and is closed so that the
+    // test never blocks in its modal loop.
+    void AlAbrirse(std::function<void(TFSalir&)> accion)
+    {
+        abierto = false;
+        QPointer<TFSalir> d(dialogo.get());
+        auto intenta = std::make_shared<std::function<void()>>();
+        *intenta = [this, d, accion, intenta] {
+            if (!d)
+                return;
+            if (!d->isVisible()) {
+                QTimer::singleShot(0, *intenta);
+                return;
+            }
+            abierto = true;
+            accion(*d);
+            if (d && d->isVisible()) {
+                ADD_FAILURE() << "the dialog was left open";
+                d->Descarta();
+            }
+            *intenta = nullptr;
+        };
+        QTimer::singleShot(0, *intenta);
+    }
+
+    // The applicant asks to leave with the exam window's button.
+    void SalirDeLaGuia() { QTest::mouseClick(&C<TLMDSpeedButton>("SalirExamenBtn"), Qt::LeftButton); }
+
+    static TBtnCool& Boton(TFSalir& d, const char* nombre) { return Hijo<TBtnCool>(d, nombre); }
+    static void Tecla(TFSalir& d, Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(&d, k, m); }
+
+    std::unique_ptr<TFSalir> dialogo;
+    bool abierto = false;
+};
+
+TEST_F(Salir, EscapeAbreElDialogoYEscapeEnElSigueElExamenSinGrabar)
+{
+    bool seguiaAbierto = false;
+    AlAbrirse([&](TFSalir& d) {
+        // The answer is given on the key's release, not its press.
+        QTest::keyPress(&d, Qt::Key_Escape);
+        seguiaAbierto = d.isVisible();
+        QTest::keyRelease(&d, Qt::Key_Escape);
+    });
+    QTest::keyClick(examen.get(), Qt::Key_Escape);
+    EXPECT_TRUE(abierto);
+    EXPECT_TRUE(seguiaAbierto);
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_EQ(dialogo->Tag(), 0);
+    EXPECT_TRUE(Reloj().isActive());
+    TerminaGrabaciones();
+    EXPECT_FALSE(Existe(Principal()));
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+struct CasoRespuesta {
+    const char* nombre;
+    std::function<void(TFSalir&)> responde;
+    bool sale;
+};
+
+class Respuesta : public Salir, public ::testing::WithParamInterface<CasoRespuesta> {};
+
+TEST_P(Respuesta, SaleComoSiOSigueComoNo)
+{
+    const CasoRespuesta& c = GetParam();
+    AlAbrirse(c.responde);
+    SalirDeLaGuia();
+    ASSERT_TRUE(abierto);
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_EQ(dialogo->Tag(), c.sale ? 1 : 0);
+    EXPECT_EQ(Reloj().isActive(), !c.sale);
+    TerminaGrabaciones();
+    EXPECT_EQ(MinutosEn(Principal()), c.sale ? std::optional<std::string>("33") : std::nullopt);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+void Clic(TBtnCool& b) { QTest::mouseClick(&b, Qt::LeftButton); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Respuesta,
+    ::testing::Values(
+        CasoRespuesta{"ClicEnSi", [](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnTexto")); }, true},
+        CasoRespuesta{"Enter", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Return); }, true},
+        CasoRespuesta{"EnterDelTecladoNumerico",
+                      [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Enter, Qt::KeypadModifier); }, true},
+        CasoRespuesta{"SMayuscula", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_S, Qt::ShiftModifier); }, true},
+        CasoRespuesta{"SMinuscula", [](TFSalir& d) { QTest::keyClick(&d, 's'); }, true},
+        CasoRespuesta{"ClicEnNo", [](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnImg")); }, false},
+        CasoRespuesta{"Escape", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+        CasoRespuesta{"NMayuscula", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_N, Qt::ShiftModifier); }, false},
+        CasoRespuesta{"NMinuscula", [](TFSalir& d) { QTest::keyClick(&d, 'n'); }, false},
+        CasoRespuesta{"CierreDelSistema", [](TFSalir& d) { d.close(); }, false}),
+    [](const ::testing::TestParamInfo<CasoRespuesta>& i) { return std::string(i.param.nombre); });
+
+TEST_F(Salir, LasDemasTeclasNoHacenNadaYLuegoUnClicEnNoDeclina)
+{
+    std::vector<std::string> fallas;
+    AlAbrirse([&](TFSalir& d) {
+        const std::vector<std::pair<const char*, Qt::Key>> teclas{
+            {"Shift", Qt::Key_Shift}, {"Izquierda", Qt::Key_Left}, {"Derecha", Qt::Key_Right},
+            {"Arriba", Qt::Key_Up},   {"Abajo", Qt::Key_Down},     {"F4", Qt::Key_F4},
+            {"F1", Qt::Key_F1},       {"Espacio", Qt::Key_Space},  {"X", Qt::Key_X}};
+        for (const auto& [nombre, k] : teclas) {
+            Tecla(d, k);
+            if (!d.isVisible() || d.Tag() != 0)
+                fallas.push_back(nombre);
+        }
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    ASSERT_TRUE(abierto);
+    EXPECT_TRUE(fallas.empty()) << fallas.front();
+    EXPECT_TRUE(Reloj().isActive());
+    TerminaGrabaciones();
+    EXPECT_FALSE(Existe(Principal()));
+}
+
+TEST_F(Salir, ElRelojSigueCorriendoMientrasElDialogoEstaAbierto)
+{
+    auto& lreloj = C<QLabel>("Lreloj");
+    const QString antes = lreloj.text();
+    bool avanzo = false;
+    Reloj().setInterval(1);
+    AlAbrirse([&](TFSalir& d) {
+        avanzo = QTest::qWaitFor([&] { return lreloj.text() != antes; });
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    Reloj().setInterval(Nunca);
+    ASSERT_TRUE(abierto);
+    EXPECT_TRUE(avanzo);
+    EXPECT_TRUE(Reloj().isActive());
+}
+
+TEST_F(Salir, ElLimiteAlcanzadoConElDialogoAbiertoLoCierraYTerminaUnaSolaVez)
+{
+    sesion.Ajustes.TIENE_LIMITE = true;
+    sesion.Ajustes.MUESTRA = true;
+    int resultados = 0;
+    QObject::connect(examen.get(), &TFExamen::MuestraResultados, [&](const TPermuta&) { ++resultados; });
+    sesion.Minutos = 180;
+    AlAbrirse([&](TFSalir&) { examen->RelojTimer(); });
+    SalirDeLaGuia();
+    ASSERT_TRUE(abierto);
+    EXPECT_FALSE(dialogo->isVisible());
+    EXPECT_EQ(dialogo->Tag(), 0);
+    EXPECT_EQ(resultados, 1);
+    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"Fin de examen. Tiempo transcurido :180 minutos"});
+    TerminaGrabaciones();
+    EXPECT_EQ(MinutosEn(Principal()), "180");
+}
+
+TEST_F(Salir, ConNoGrabaNadaUnaSalidaConfirmadaNoEscribeNada)
+{
+    sesion.Ajustes.NOGRABANADA = true;
+    sesion.Ajustes.RESPALDO = true;
+    PonRegistro("1");
+    AlAbrirse([](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Return); });
+    SalirDeLaGuia();
+    ASSERT_TRUE(abierto);
+    EXPECT_FALSE(Reloj().isActive());
+    TerminaGrabaciones();
+    EXPECT_FALSE(Existe(Principal()));
+    EXPECT_FALSE(Existe(Respaldo()));
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+TEST_F(Salir, ConMuestraUnaSalidaConfirmadaPideLosResultadosTrasGrabar)
+{
+    sesion.Ajustes.MUESTRA = true;
+    int resultados = 0;
+    bool grabada = false;
+    QObject::connect(examen.get(), &TFExamen::MuestraResultados, [&](const TPermuta&) {
+        ++resultados;
+        grabada = QTest::qWaitFor([&] { return MinutosEn(Principal()) == "33"; });
+    });
+    AlAbrirse([](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnTexto")); });
+    SalirDeLaGuia();
+    EXPECT_EQ(resultados, 1);
+    EXPECT_TRUE(grabada);
+}
+
+TEST_F(Salir, UnaSalidaQueNoPuedeGrabarLoDiceYElExamenTerminaIgual)
+{
+    sesion.CarpetaResultados = tmp / "NoHay/";
+    AlAbrirse([](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnTexto")); });
+    SalirDeLaGuia();
+    EXPECT_FALSE(Reloj().isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plataforma.mensajes.empty(); }));
+    EXPECT_EQ(plataforma.Textos(),
+              std::vector<std::string>{"No se pueden grabar los resultados en : " + Principal()});
+}
+
+TEST_F(Salir, SinPreguntarNadaLaVentanaDelExamenNoSeCierraNiAbreElDialogo)
+{
+    EXPECT_FALSE(examen->close());
+    EXPECT_TRUE(examen->isVisible());
+    EXPECT_TRUE(Reloj().isActive());
+    QTest::keyClick(examen.get(), Qt::Key_F1);
+    EXPECT_FALSE(dialogo->isVisible());
+}
+
+// The layout.
+
+struct Control {
+    const char* nombre;
+    int x, y, w, h;
+    bool visible;
+    const char* fuente = nullptr;
+    int pixeles = 0;
+    bool negrita = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const Control& c) { return os << c.nombre; }
+
+class DisenoSalir : public Salir, public ::testing::WithParamInterface<Control> {};
+
+const Control ControlesSalir[] = {
+    {"co", 0, 0, 279, 92, true},
+    {"BtnTexto", 99, 48, 42, 42, true, "Arial", 13, true},
+    {"BtnImg", 149, 48, 42, 42, true, "Arial", 13, true},
+    {"visor", 196, 48, 33, 25, false},
+};
+
+TEST_P(DisenoSalir, ElControlEstaDondeLoPoneElDiseno)
+{
+    // The exit window's controls share names with the exam window's: look
+    // them up in the dialog itself.
+    const Control& c = GetParam();
+    auto* w = dialogo->findChild<QWidget*>(QString::fromLatin1(c.nombre), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), QRect(c.x, c.y, c.w, c.h));
+    EXPECT_EQ(!w->isHidden(), c.visible);
+    if (c.pixeles > 0) {
+        EXPECT_EQ(w->font().family(), QString::fromLatin1(c.fuente));
+        EXPECT_EQ(w->font().pixelSize(), c.pixeles);
+        EXPECT_EQ(w->font().bold(), c.negrita);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Salir, DisenoSalir, ::testing::ValuesIn(ControlesSalir),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Salir, EsUnRectanguloModalSinBordeDe279Por92ConLaPielDelDiseno)
+{
+    EXPECT_EQ(dialogo->size(), QSize(279, 92));
+    EXPECT_EQ(dialogo->minimumSize(), QSize(279, 92));
+    EXPECT_EQ(dialogo->maximumSize(), QSize(279, 92));
+    EXPECT_TRUE(dialogo->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(dialogo->isModal());
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("FSalir"));
+    // No outline: the whole rectangle is the window.
+    EXPECT_TRUE(dialogo->mask().isEmpty());
+    auto& piel = Hijo<TCoolForm>(*dialogo, "co");
+    EXPECT_TRUE(piel.Region().isEmpty());
+    EXPECT_EQ(piel.Picture(), Arte(arte::PielSalir));
+}
+
+TEST_F(Salir, SusBotonesLlevanLaTiraDeNOpc1DelExamen)
+{
+    const QImage tira = C<TBtnCool>("NOpc1").Botones();
+    ASSERT_FALSE(tira.isNull());
+    TBtnCool& si = Boton(*dialogo, "BtnTexto");
+    TBtnCool& no = Boton(*dialogo, "BtnImg");
+    EXPECT_EQ(si.Botones(), tira);
+    EXPECT_EQ(no.Botones(), tira);
+    EXPECT_EQ(si.Caption(), "Si");
+    EXPECT_EQ(no.Caption(), "No");
+    EXPECT_EQ(si.FontColor(), QColor(0x00, 0xFF, 0xFF));
+    EXPECT_EQ(no.FontColor(), QColor(0x00, 0xFF, 0xFF));
+}
+
+TEST_F(Salir, SeMuestraCentradoEnLaPantallaConSuPiel)
+{
+    AlAbrirse([&](TFSalir& d) {
+        const QRect pantalla = d.screen()->geometry();
+        EXPECT_EQ(d.geometry().center(), pantalla.center()) << "dialog at " << d.x() << "," << d.y();
+        // The skin's picture is what a person sees, from the corner on.
+        const QImage vista = d.grab().toImage();
+        EXPECT_EQ(vista.size(), QSize(279, 92));
+        EXPECT_EQ(vista.pixelColor(140, 2), Hijo<TCoolForm>(d, "co").Picture().pixelColor(140, 2));
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    EXPECT_TRUE(abierto);
+}
+
+TEST(PielSencilla, MuestraElAvisoYLaPreguntaEnAmarillo)
+{
+    AplicacionDePrueba();
+    const QImage piel = TFSalir::PielSencilla();
+    ASSERT_EQ(piel.size(), QSize(279, 92));
+    int amarillos = 0;
+    for (int y = 24; y < 44; ++y)
+        for (int x = 0; x < 279; ++x)
+            amarillos += piel.pixelColor(x, y) == QColor(0xFF, 0xFF, 0x00);
+    EXPECT_GT(amarillos, 100);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The results window: its layout, what it shows and writes at the end of
+// the exam (Muestra, modal until it is closed), and the ways it ends the
+// program. Each test answers the window from a single shot once it is on
+// the screen, so nothing ever blocks.
+#include "results/UResult.h"
+
+#include "ResultadosDePrueba.h"
+
+#include "controls/TLMDSpeedButton.h"
+#include "controls/ThtmlLite.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class Ventana : public ResultadosDePrueba {
+protected:
+    void SetUp() override
+    {
+        ResultadosDePrueba::SetUp();
+        AplicacionDePrueba();
+        ventana = std::make_unique<TFResult>(sesion);
+        fin = std::make_unique<QSignalSpy>(ventana.get(), &TFResult::FinDelPrograma);
+    }
+
+    // Shows the results of the sheet; `mientras` runs once the window is on
+    // the screen, then "Cerrar" closes it if it is still open. A window that
+    // does not show is a failure, and is closed so that the test never
+    // blocks in its modal loop.
+    void Muestra(std::function<void(TFResult&)> mientras = {})
+    {
+        abierta = false;
+        QPointer<TFResult> v(ventana.get());
+        auto intenta = std::make_shared<std::function<void()>>();
+        auto intentos = std::make_shared<int>(0);
+        *intenta = [this, v, mientras, intenta, intentos] {
+            if (!v)
+                return;
+            if (!v->isVisible()) {
+                if (++*intentos < 1000) {
+                    QTimer::singleShot(0, *intenta);
+                    return;
+                }
+                ADD_FAILURE() << "the results window never showed";
+                *intenta = nullptr;
+                return;
+            }
+            abierta = true;
+            modal = v->isModal();
+            if (mientras)
+                mientras(*v);
+            if (v && v->isVisible())
+                QTest::mouseClick(&Hijo<TLMDSpeedButton>("SalirExamenBtn"), Qt::LeftButton);
+            *intenta = nullptr;
+        };
+        QTimer::singleShot(0, *intenta);
+        ventana->Muestra(hoja);
+    }
+
+    template <class T = QWidget>
+    T& Hijo(const char* nombre) const
+    {
+        T* w = ventana->findChild<T*>(QString::fromLatin1(nombre));
+        if (!w)
+            throw std::runtime_error(std::string("no control named ") + nombre);
+        return *w;
+    }
+
+    std::unique_ptr<TFResult> ventana;
+    std::unique_ptr<QSignalSpy> fin;
+    bool abierta = false;
+    bool modal = false;
+};
+
+TEST_F(Ventana, ElDisenoDeLaVentana)
+{
+    TFResult& r = *ventana;
+    EXPECT_EQ(r.size(), QSize(540, 460));
+    EXPECT_TRUE(r.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(r.windowTitle(), QStringLiteral("Resultados"));
+    auto& fondo = Hijo<QLabel>("Image1");
+    EXPECT_EQ(fondo.geometry(), QRect(0, 0, 540, 460));
+    EXPECT_FALSE(fondo.pixmap().isNull());
+    auto& informe = Hijo<ThtmlLite>("VisorResult");
+    EXPECT_EQ(informe.geometry(), QRect(19, 20, 502, 382));
+    EXPECT_EQ(informe.ScrollBars(), ThtmlLite::ssVertical);
+    EXPECT_TRUE(informe.NoSelect());
+    EXPECT_FALSE(informe.ViewImages());
+    EXPECT_EQ(informe.DefBackground(), QColor(Qt::white));
+    EXPECT_EQ(informe.DefFontColor(), QColor(Qt::black));
+    auto& leyenda = Hijo<ThtmlLite>("VisorLeyenda");
+    EXPECT_EQ(leyenda.geometry(), QRect(19, 402, 381, 39));
+    EXPECT_EQ(leyenda.ScrollBars(), ThtmlLite::ssNone);
+    EXPECT_FALSE(leyenda.NoSelect());
+    auto& cerrar = Hijo<TLMDSpeedButton>("SalirExamenBtn");
+    EXPECT_EQ(cerrar.geometry(), QRect(411, 415, 116, 36));
+    EXPECT_EQ(cerrar.text(), QStringLiteral("Cerrar"));
+}
+
+TEST_F(Ventana, MuestraLasCalificacionesYEsperaModalHastaUnaTecla)
+{
+    Muestra([](TFResult& v) { QTest::keyClick(&v, Qt::Key_X); });
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(Existe(Rra()));
+    EXPECT_TRUE(ventana->Resultados().Calificacion().Calificado());
+}
+
+TEST_F(Ventana, ElInformeYLaLeyendaLlenanSusVistas)
+{
+    Muestra();
+    const std::string& html = Hijo<ThtmlLite>("VisorResult").Fuente();
+    EXPECT_EQ(html.rfind("<FONT SIZE=2>\r\n\r\n<FONT SIZE=\"-2\" NAME=\"ARIAL\"><CENTER>\r\n", 0), 0u);
+    EXPECT_NE(html.find("<TD> PUNTUACI&Oacute;N EN EL EXAMEN : </TD><TD></TD><TD>560.00</TD>"), std::string::npos);
+    EXPECT_EQ(html.substr(html.size() - 9), "\r\n</FONT>");
+    EXPECT_EQ(Hijo<ThtmlLite>("VisorLeyenda").Fuente(), W("<B>Práctica</B>"));
+}
+
+TEST_F(Ventana, ElArchivoDeResultadoSoloSeEscribeCuandoSePide)
+{
+    sesion.Ajustes.GRABA_RESULT_RAPIDO = false;
+    Muestra();
+    EXPECT_FALSE(Existe(Rra()));
+}
+
+TEST_F(Ventana, UnArchivoDeResultadoQueNoSePuedeEscribirNoSeAvisa)
+{
+    sesion.CarpetaResultados = carpeta / "no-existe/";
+    Muestra();
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_NE(Hijo<ThtmlLite>("VisorResult").Fuente(), "");
+}
+
+TEST_F(Ventana, UnaCalificacionFallidaNoMuestraNadaNiImprimeNiEscribe)
+{
+    std::filesystem::remove(carpeta / "veldrix3.exf");
+    ImprimeEnArchivo();
+    Muestra();
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(Hijo<ThtmlLite>("VisorResult").Fuente(), "");
+    EXPECT_EQ(Hijo<ThtmlLite>("VisorLeyenda").Fuente(), "");
+    EXPECT_FALSE(Existe(carpeta / "pagina.txt"));
+    EXPECT_FALSE(Existe(Rra()));
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+TEST_F(Ventana, UnaImpresionFallidaSeAvisaYElArchivoDeResultadoSeEscribeIgual)
+{
+    ImprimeEnArchivo();
+    sesion.Ajustes.L[0] = "Hola,diez,1,0";
+    Muestra();
+    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se puede imprimir a: " + carpeta / "pagina.txt"});
+    EXPECT_FALSE(Existe(carpeta / "pagina.txt"));
+    EXPECT_TRUE(Existe(Rra()));
+}
+
+TEST_F(Ventana, CerrarTerminaElPrograma)
+{
+    Muestra([this](TFResult&) { QTest::mouseClick(&Hijo<TLMDSpeedButton>("SalirExamenBtn"), Qt::LeftButton); });
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+class TeclaQueTermina : public Ventana, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(TeclaQueTermina, CualquierTeclaSoltadaTerminaElPrograma)
+{
+    Muestra([](TFResult& v) { QTest::keyClick(&v, GetParam()); });
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Teclas, TeclaQueTermina,
+                         ::testing::Values(Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Shift,
+                                           Qt::Key_F1, Qt::Key_Down));
+
+TEST_F(Ventana, LasTeclasDeLaVistaDelInformeLleganPrimeroALaVentana)
+{
+    Muestra([this](TFResult&) { QTest::keyClick(&Hijo<ThtmlLite>("VisorResult"), Qt::Key_PageDown); });
+    EXPECT_EQ(fin->count(), 1);
+}
+
+TEST_F(Ventana, ElSoltarDeUnaTeclaPresionadaAntesDeAbrirseSeIgnora)
+{
+    bool seguia = false;
+    Muestra([&](TFResult& v) {
+        // The Enter that dismissed the end-of-exam box is let go over this window.
+        QTest::keyRelease(&v, Qt::Key_Return);
+        seguia = v.isVisible() && fin->count() == 0;
+        QTest::keyClick(&v, Qt::Key_Return);
+    });
+    EXPECT_TRUE(seguia);
+    EXPECT_EQ(fin->count(), 1);
+}
+
+}

@@ -1,0 +1,68 @@
+// A bank's texts in the HTML the program's view renders: only paragraphs,
+// line breaks, bold, italic, sub- and superscript and tables come through,
+// pictures are listed instead of shown, and characters Windows-1252 lacks
+// become references.
+#include "tools/ImportaTexto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Caso {
+    const char* nombre;
+    const char* texto;
+    FormatoTexto formato;
+    bool enUnaLinea;
+    QStringList lineas;
+    QStringList imagenes;
+};
+
+TEST(ImportaTexto, OnlyTheSubsetTheViewRendersComesThrough)
+{
+    const Caso casos[] = {
+        {"estilos-fuera", "<div class=\"q\" style=\"font-size:20px\"><span style=\"font-weight:bold\">Lee</span> "
+                          "<font color=red>esto</font></div>",
+         FormatoTexto::Html, false, {"<p><b>Lee</b> esto</p>"}, {}},
+        {"formatos", "<p>H<sub>2</sub>O, x<sup>2</sup>, <strong>a</strong> <em>b</em><br>c</p>", FormatoTexto::Html,
+         false, {"<p>H<sub>2</sub>O, x<sup>2</sup>, <b>a</b> <i>b</i><br>c</p>"}, {}},
+        {"referencias", "<p>π ≈ 3.14 &amp; €5 &lt;b&gt; &nbsp;ñ</p>", FormatoTexto::Html, false,
+         {"<p>&#960; &#8776; 3.14 &amp; €5 &lt;b&gt; &nbsp;ñ</p>"}, {}},
+        {"fuera-del-plano-basico", "<p>😀</p>", FormatoTexto::Html, false, {"<p>&#128512;</p>"}, {}},
+        {"tabla", "<table><tr><td>a</td><td colspan=2><i>b</i></td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>",
+         FormatoTexto::Html, false,
+         {"<table border=1>", "<tr><td>a</td><td colspan=2><i>b</i></td></tr>", "<tr><td>c</td><td>d</td><td>e</td></tr>",
+          "</table>"},
+         {}},
+        {"imagen", "<p>Mira <img src=\"@@PLUGINFILE@@/a%20b.png\"> esto</p><p><img src='c.gif'></p>", FormatoTexto::Html,
+         false, {"<p>Mira  esto</p>"}, {"@@PLUGINFILE@@/a%20b.png", "c.gif"}},
+        {"lista-y-titulo", "<h3>Datos</h3><ol><li>uno</li><li>dos</li></ol><ul><li>tres</li></ul>", FormatoTexto::Html,
+         false, {"<p><b>Datos</b></p>", "<p>1. uno</p>", "<p>2. dos</p>", "<p>&bull; tres</p>"}, {}},
+        {"opcion", "<p>uno</p><p>dos</p>", FormatoTexto::Html, true, {"uno<br>dos"}, {}},
+        {"moodle", "línea uno\nlínea <b>dos</b>\n\notro párrafo", FormatoTexto::Moodle, false,
+         {"<p>línea uno<br>línea <b>dos</b></p>", "<p>otro párrafo</p>"}, {}},
+        {"plano", "a <b> c\nd & e", FormatoTexto::Plano, false, {"<p>a &lt;b&gt; c<br>d &amp; e</p>"}, {}},
+        {"markdown", "Es **así** y *así*\n\nOtro", FormatoTexto::Markdown, false, {"<p>Es <b>así</b> y <i>así</i></p>", "<p>Otro</p>"},
+         {}},
+        {"vacio", "<p> </p><script>alert(1)</script>", FormatoTexto::Html, false, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TTextoHtml t = ConvierteTexto(QString::fromUtf8(c.texto), c.formato, c.enUnaLinea);
+        EXPECT_EQ(t.lineas, c.lineas);
+        EXPECT_EQ(t.imagenes, c.imagenes);
+    }
+}
+
+TEST(ImportaTexto, FormatNamesOfBothFormats)
+{
+    FormatoTexto f = FormatoTexto::Html;
+    for (const char* n : {"moodle", "moodle_auto_format", "MOODLE"}) {
+        EXPECT_TRUE(FormatoPorNombre(QString::fromLatin1(n), f));
+        EXPECT_EQ(f, FormatoTexto::Moodle);
+    }
+    EXPECT_TRUE(FormatoPorNombre(QStringLiteral("plain_text"), f));
+    EXPECT_EQ(f, FormatoTexto::Plano);
+    EXPECT_FALSE(FormatoPorNombre(QStringLiteral("wiki_like"), f));
+}
+
+}

@@ -1,0 +1,246 @@
+#include "ImportaTexto.h"
+
+#include <QFont>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+
+// The 27 characters Windows-1252 puts at 0x80..0x9F.
+bool En1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    switch (c) {
+    case 0x20AC: case 0x201A: case 0x0192: case 0x201E: case 0x2026: case 0x2020: case 0x2021:
+    case 0x02C6: case 0x2030: case 0x0160: case 0x2039: case 0x0152: case 0x017D: case 0x2018:
+    case 0x2019: case 0x201C: case 0x201D: case 0x2022: case 0x2013: case 0x2014: case 0x02DC:
+    case 0x2122: case 0x0161: case 0x203A: case 0x0153: case 0x017E: case 0x0178:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Escritor {
+public:
+    explicit Escritor(bool enUnaLinea) : enUnaLinea_(enUnaLinea) {}
+
+    void Marco(QTextFrame* marco)
+    {
+        for (auto it = marco->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* hijo = it.currentFrame()) {
+                if (auto* tabla = qobject_cast<QTextTable*>(hijo))
+                    Tabla(tabla);
+                else
+                    Marco(hijo);
+            } else {
+                Parrafo(it.currentBlock());
+            }
+        }
+    }
+
+    TTextoHtml Resultado()
+    {
+        if (enUnaLinea_)
+            resultado_.lineas = QStringList{partes_.join(QStringLiteral("<br>"))};
+        return std::move(resultado_);
+    }
+
+private:
+    void Parrafo(const QTextBlock& bloque)
+    {
+        QString texto = Contenido(bloque).trimmed();
+        if (texto.isEmpty())
+            return;
+        if (QTextList* lista = bloque.textList()) {
+            const auto estilo = lista->format().style();
+            const bool numerada = estilo == QTextListFormat::ListDecimal || estilo == QTextListFormat::ListLowerAlpha ||
+                                  estilo == QTextListFormat::ListUpperAlpha ||
+                                  estilo == QTextListFormat::ListLowerRoman || estilo == QTextListFormat::ListUpperRoman;
+            texto = (numerada ? QString::number(lista->itemNumber(bloque) + 1) + QStringLiteral(". ")
+                              : QStringLiteral("&bull; ")) +
+                    texto;
+        }
+        if (bloque.blockFormat().headingLevel() > 0 && !texto.startsWith(QLatin1String("<b>")))
+            texto = QStringLiteral("<b>") + texto + QStringLiteral("</b>");
+        if (enUnaLinea_)
+            partes_ << texto;
+        else
+            resultado_.lineas << QStringLiteral("<p>") + texto + QStringLiteral("</p>");
+    }
+
+    // The fragments of one block with their look.
+    QString Contenido(const QTextBlock& bloque)
+    {
+        QString texto;
+        for (auto it = bloque.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat formato = f.charFormat();
+            if (formato.isImageFormat()) {
+                resultado_.imagenes << formato.toImageFormat().name();
+                continue;
+            }
+            QString parte;
+            QString trozo;
+            for (const QChar c : f.text()) {
+                if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\n') {
+                    parte += EscapaHtml(trozo) + QStringLiteral("<br>");
+                    trozo.clear();
+                } else if (c != QChar::ObjectReplacementCharacter && c != u'\r') {
+                    trozo += c;
+                }
+            }
+            parte += EscapaHtml(trozo);
+            if (parte.isEmpty())
+                continue;
+            if (formato.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                parte = QStringLiteral("<sup>") + parte + QStringLiteral("</sup>");
+            else if (formato.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                parte = QStringLiteral("<sub>") + parte + QStringLiteral("</sub>");
+            if (formato.fontItalic())
+                parte = QStringLiteral("<i>") + parte + QStringLiteral("</i>");
+            if (formato.fontWeight() >= QFont::DemiBold)
+                parte = QStringLiteral("<b>") + parte + QStringLiteral("</b>");
+            texto += parte;
+        }
+        return texto;
+    }
+
+    // A table's cells hold their paragraphs joined by line breaks.
+    void Tabla(QTextTable* tabla)
+    {
+        QStringList filas;
+        for (int r = 0; r < tabla->rows(); ++r) {
+            QString fila = QStringLiteral("<tr>");
+            for (int c = 0; c < tabla->columns(); ++c) {
+                const QTextTableCell celda = tabla->cellAt(r, c);
+                if (celda.row() != r || celda.column() != c)
+                    continue;
+                QString abre = QStringLiteral("<td");
+                if (celda.columnSpan() > 1)
+                    abre += QStringLiteral(" colspan=%1").arg(celda.columnSpan());
+                if (celda.rowSpan() > 1)
+                    abre += QStringLiteral(" rowspan=%1").arg(celda.rowSpan());
+                Escritor dentro(true);
+                for (auto it = celda.begin(); !it.atEnd(); ++it) {
+                    if (QTextFrame* hijo = it.currentFrame()) {
+                        if (auto* anidada = qobject_cast<QTextTable*>(hijo)) {
+                            Escritor tablaAnidada(false);
+                            tablaAnidada.Tabla(anidada);
+                            dentro.partes_ << tablaAnidada.resultado_.lineas.join(QString());
+                            resultado_.imagenes << tablaAnidada.resultado_.imagenes;
+                        }
+                    } else {
+                        dentro.Parrafo(it.currentBlock());
+                    }
+                }
+                resultado_.imagenes << dentro.resultado_.imagenes;
+                fila += abre + u'>' + dentro.partes_.join(QStringLiteral("<br>")) + QStringLiteral("</td>");
+            }
+            filas << fila + QStringLiteral("</tr>");
+        }
+        QStringList lineas;
+        lineas << QStringLiteral("<table border=1>") << filas << QStringLiteral("</table>");
+        if (enUnaLinea_)
+            partes_ << lineas.join(QString());
+        else
+            resultado_.lineas << lineas;
+    }
+
+    bool enUnaLinea_;
+    QStringList partes_;
+    TTextoHtml resultado_;
+};
+
+// Moodle's own format: HTML in which a line end breaks the line and an empty
+// line ends a paragraph.
+QString HtmlDeMoodle(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    static const QRegularExpression vacia(QStringLiteral("\\n[ \\t]*\\n\\s*"));
+    QStringList parrafos = t.trimmed().split(vacia);
+    for (QString& p : parrafos)
+        p = QStringLiteral("<p>") + p.replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</p>");
+    return parrafos.join(QString());
+}
+
+}
+
+bool FormatoPorNombre(const QString& nombre, FormatoTexto& formato)
+{
+    const QString n = nombre.trimmed().toLower();
+    if (n == QLatin1String("html"))
+        formato = FormatoTexto::Html;
+    else if (n == QLatin1String("moodle") || n == QLatin1String("moodle_auto_format"))
+        formato = FormatoTexto::Moodle;
+    else if (n == QLatin1String("markdown"))
+        formato = FormatoTexto::Markdown;
+    else if (n == QLatin1String("plain") || n == QLatin1String("plain_text"))
+        formato = FormatoTexto::Plano;
+    else
+        return false;
+    return true;
+}
+
+TTextoHtml ConvierteTexto(const QString& texto, FormatoTexto formato, bool enUnaLinea)
+{
+    QTextDocument documento;
+    // Without an application object the document's font has no size, and
+    // Qt says so on standard error for every text.
+    QFont letra;
+    letra.setPointSize(12);
+    documento.setDefaultFont(letra);
+    switch (formato) {
+    case FormatoTexto::Html:
+        documento.setHtml(texto);
+        break;
+    case FormatoTexto::Moodle:
+        documento.setHtml(HtmlDeMoodle(texto));
+        break;
+    case FormatoTexto::Markdown:
+        documento.setMarkdown(texto);
+        break;
+    case FormatoTexto::Plano:
+        documento.setHtml(HtmlDeMoodle(texto.toHtmlEscaped()));
+        break;
+    }
+    Escritor escritor(enUnaLinea);
+    escritor.Marco(documento.rootFrame());
+    return escritor.Resultado();
+}
+
+QString EscapaHtml(const QString& texto)
+{
+    QString salida;
+    salida.reserve(texto.size());
+    for (const char32_t c : texto.toUcs4()) {
+        switch (c) {
+        case U'&':
+            salida += QStringLiteral("&amp;");
+            break;
+        case U'<':
+            salida += QStringLiteral("&lt;");
+            break;
+        case U'>':
+            salida += QStringLiteral("&gt;");
+            break;
+        case 0xA0:
+            salida += QStringLiteral("&nbsp;");
+            break;
+        default:
+            if (c < 0x20 && c != U'\t')
+                salida += u' ';
+            else if (En1252(c))
+                salida += QString::fromUcs4(&c, 1);
+            else
+                salida += QStringLiteral("&#%1;").arg(static_cast<unsigned>(c));
+        }
+    }
+    return salida;
+}
