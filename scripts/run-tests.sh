@@ -15,6 +15,9 @@ pids=()
 cleanup() {
   [ -n "${XDG_RUNTIME_DIR:-}" ] && pulseaudio --kill >/dev/null 2>&1
   for p in "${pids[@]}"; do kill "$p" >/dev/null 2>&1; done
+  # Each service has ended before its files go (the scheduler writes its
+  # cache as it stops).
+  for p in "${pids[@]}"; do wait "$p" >/dev/null 2>&1; done
   rm -rf "$work"
 }
 trap cleanup EXIT
