@@ -33,7 +33,7 @@ void TSesion::ResuelveCarpetas()
     if (CarpetaPrograma.empty() || CarpetaPrograma.back() != '/')
         CarpetaPrograma += '/';
     CarpetaDatos = CarpetaPrograma + "Datos/";
-    CarpetaResultados = PlataformaActual().CarpetaDatosComunes() + "/QUENTIL_DEMO/Resultados/";
+    CarpetaResultados = CarpetaResultadosComun();
     std::error_code ec;
     std::filesystem::create_directories(CarpetaResultados, ec);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
@@ -54,5 +54,7 @@ std::string TSesion::LeeConfiguracion(std::uint16_t llave)
         return MensajeConfiguracionIlegible();
     }
 }
+
+std::string CarpetaResultadosComun() { return PlataformaActual().CarpetaDatosComunes() + "/QUENTIL_DEMO/Resultados/"; }
 
 bool TSesion::FuentesGrandes() const { return PlataformaActual().PuntosPorPulgada() > 96; }
