@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the whole test suite headless. Starts, for the tests only, a private
-# PulseAudio server with a null sink (real audio playback) and a private CUPS
-# scheduler whose default printer captures jobs to a file (real printing),
-# and stops both afterwards.
+# PulseAudio server with a null sink (real audio playback), a private CUPS
+# scheduler whose default printer captures jobs to a file (real printing) and
+# a private PostgreSQL cluster on a Unix socket (the lab's results store), and
+# stops them afterwards.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -10,9 +11,14 @@ top=$(pwd)
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d /tmp/quentil-test-services.XXXXXX)
 pids=()
+pg_data=
+# The database server refuses to run as root: as root it runs as nobody.
+como=()
+[ "$(id -u)" -eq 0 ] && como=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 cleanup() {
   [ -n "${XDG_RUNTIME_DIR:-}" ] && pulseaudio --kill >/dev/null 2>&1
   for p in "${pids[@]}"; do kill "$p" >/dev/null 2>&1; done
+  [ -n "$pg_data" ] && "${como[@]}" "$QUENTIL_TEST_PG_BIN/pg_ctl" -D "$pg_data" -m fast -w stop >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,6 +54,27 @@ if [ -x /usr/sbin/cupsd ]; then
   for _ in $(seq 1 100); do [ -S "$D/run/cups.sock" ] && break; sleep 0.05; done
   lpadmin -p quentil -E -v "capture:$D/out/page.txt" >/dev/null 2>&1 && lpadmin -d quentil >/dev/null 2>&1 ||
     echo "warning: the test printer could not be set up; printing tests will report it" >&2
+fi
+
+# Results store: a PostgreSQL cluster of its own, reached only through a Unix
+# socket in its folder, trusting local users. Each test makes its own
+# database in it and drops it afterwards. A test that needs it and finds no
+# QUENTIL_TEST_PG_HOST fails and says why.
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ]; then
+  export QUENTIL_TEST_PG_BIN="$pg_bin"
+  P="$work/postgres"
+  mkdir -p "$P"
+  chmod 755 "$work"
+  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$P"
+  if "${como[@]}" "$pg_bin/initdb" -D "$P/data" -A trust -U quentil -E UTF8 --locale=C >"$work/initdb.log" 2>&1 &&
+    "${como[@]}" "$pg_bin/pg_ctl" -D "$P/data" -l "$P/log" -o "-k $P -c listen_addresses='' -c max_connections=200" \
+      -w start >/dev/null 2>&1; then
+    pg_data="$P/data"
+    export QUENTIL_TEST_PG_HOST="$P" QUENTIL_TEST_PG_USER=quentil
+  else
+    echo "warning: PostgreSQL did not start; the results store tests will report it" >&2
+  fi
 fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300

@@ -286,8 +286,10 @@ void TBaseIntentos::PreparaEsquema()
             QSqlQuery q(d_->db);
             // Workstations that start together wait for one another here;
             // the one that comes second finds the schema made.
-            if (d_->postgres)
+            if (d_->postgres) {
+                Ejecuta(q, QStringLiteral("SET LOCAL client_min_messages = warning"));
                 Ejecuta(q, QStringLiteral("SELECT pg_advisory_xact_lock(7301583)"));
+            }
             Ejecuta(q, QStringLiteral("CREATE TABLE IF NOT EXISTS esquema (version INTEGER NOT NULL)"));
             Ejecuta(q, QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM esquema"));
             version = q.next() ? q.value(0).toInt() : 0;
