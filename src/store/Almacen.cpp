@@ -78,7 +78,7 @@ TEntrega TAlmacen::EntregaPendientes()
     return r;
 }
 
-std::vector<TIntento> TAlmacen::Historial(const std::string& ficha, int examen)
+std::vector<TIntento> TAlmacen::Historial(const std::string& ficha, int examen) const
 {
     switch (config_.Tipo) {
     case TTipoAlmacen::Ninguno:

@@ -53,7 +53,7 @@ public:
     // (Pendiente true, Numero 0), in the order they were kept. Raises
     // EAlmacen when the store cannot be read (a lab's server out of reach
     // included).
-    std::vector<TIntento> Historial(const std::string& ficha, int examen);
+    std::vector<TIntento> Historial(const std::string& ficha, int examen) const;
 
 private:
     TConfigAlmacen config_;
