@@ -3,7 +3,8 @@
 // commas and quotes, a formula kept from the spreadsheet, "." whatever the
 // locale, one applicant, a file; the store the configuration names (SQLite
 // of this machine, a copied file, a lab's server where two workstations
-// sent their attempts) and the errors that stop it.
+// sent their attempts, two installations of one machine) and the errors
+// that stop it.
 #include "ApoyoExf.h"
 
 #include "../store/IntentosDePrueba.h"
@@ -16,6 +17,7 @@
 #include "support/PostgresPrueba.h"
 
 #include <locale>
+#include <optional>
 
 namespace {
 
@@ -177,21 +179,31 @@ INSTANTIATE_TEST_SUITE_P(
         Falla{"DosCarpetas", {}, {"INST", "INST"}, 2, "takes one installation folder"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(ResultadosExf, DosPuestosDeUnLaboratorioEnUnServidor)
+// Two applicants sit twice each, once at each of two places that share one
+// store: two workstations of a lab on one server, or two installations on
+// one machine, whose results folder (and so whose SQLite file) is the same.
+enum class Compartido { Sqlite, Postgres };
+
+class DosLugaresUnAlmacen : public ResultadosExf, public ::testing::WithParamInterface<Compartido> {};
+
+TEST_P(DosLugaresUnAlmacen, CuatroFilasConSusNumerosDeIntento)
 {
-    BasePostgresDePrueba pg;
-    Configura({"[ALMACEN]", "TIPO=POSTGRESQL", "CONEXION=" + pg.TextoConexion()});
-    // Two workstations of the lab, each with its own results folder; each
-    // applicant sits once at each.
-    auto puesto = [&](const std::string& nombre) {
+    const bool lab = GetParam() == Compartido::Postgres;
+    std::optional<BasePostgresDePrueba> pg;
+    if (lab) {
+        pg.emplace();
+        Configura({"[ALMACEN]", "TIPO=POSTGRESQL", "CONEXION=" + pg->TextoConexion()});
+    }
+    auto lugar = [&](const std::string& nombre) {
         TConfigAlmacen c;
-        c.Tipo = TTipoAlmacen::Postgres;
-        c.ArchivoLocal = tmp / (nombre + ".db");
+        c.Tipo = lab ? TTipoAlmacen::Postgres : TTipoAlmacen::Sqlite;
+        c.ArchivoLocal = lab ? std::string(tmp / (nombre + ".db")) : Resultados() + "intentos.db";
         c.Instalacion = "QUENTIL_DEMO";
-        c.Servidor = pg.Conexion();
+        if (lab)
+            c.Servidor = pg->Conexion();
         return TAlmacen(c);
     };
-    TAlmacen uno = puesto("aula-1"), dos = puesto("aula-2");
+    TAlmacen uno = lugar("aula-1"), dos = lugar("aula-2");
     auto sienta = [](TAlmacen& a, const std::string& id, const std::string& ficha, const std::string& en) {
         TIntento i = IntentoDePrueba(id, ficha);
         i.Puesto = en;
@@ -213,5 +225,12 @@ TEST_F(ResultadosExf, DosPuestosDeUnLaboratorioEnUnServidor)
     EXPECT_EQ(filas[3], "QUENTIL_DEMO,1002," + Ana + ",1,2" + resto + "aula-2" + notas);
     EXPECT_EQ(filas[4], "QUENTIL_DEMO,1007," + Ana + ",1,2" + resto + "aula-1" + notas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Resultados, DosLugaresUnAlmacen,
+                         ::testing::Values(Compartido::Sqlite, Compartido::Postgres),
+                         [](const auto& info) {
+                             return info.param == Compartido::Sqlite ? std::string("DosInstalacionesDeUnaMaquina")
+                                                                     : std::string("DosPuestosDeUnLaboratorio");
+                         });
 
 }
