@@ -75,6 +75,8 @@ if [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ]; then
   else
     echo "warning: PostgreSQL did not start; the results store tests will report it" >&2
   fi
+else
+  echo "warning: no PostgreSQL server programs (scripts/setup.sh installs them); the results store tests will report it" >&2
 fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300
