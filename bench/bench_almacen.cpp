@@ -1,7 +1,9 @@
 // The results store. Recording one attempt with 10 sections through the
 // store (look its Id up, take the next number, the attempt and its sections,
 // one transaction) against a bare transaction of the same 11 rows through
-// the same driver, on SQLite (goal <= 1.3) and on PostgreSQL (the server of
+// the same driver, on SQLite (goal <= 1.3; and, without a goal, as the
+// program does it, opening the store file for the attempt) and on
+// PostgreSQL (the server of
 // QUENTIL_TEST_PG_HOST, as scripts/run-tests.sh starts it; without one those
 // two are skipped); and the export of 100,000 attempts as quentil-exf
 // resultados writes it, per attempt, against reading the same rows with one
@@ -11,6 +13,7 @@
 
 #include "AjustesCompilados.h"
 #include "datafiles/EncryptIt.h"
+#include "store/Almacen.h"
 #include "store/BaseIntentos.h"
 #include "store/ConexionPostgres.h"
 #include "support/PostgresPrueba.h"
@@ -203,6 +206,27 @@ void GrabaSqlite(benchmark::State& estado)
 }
 BENCHMARK(GrabaSqlite)->Iterations(300);
 
+// As the program keeps an attempt at the end of an exam: TAlmacen opens the
+// store file (and checks its schema) for every attempt it keeps, and the
+// close of the last connection folds the journal back into the file. That
+// costs a few more flushes once per exam, and buys that a store file moved
+// or replaced while the program runs is never written through a stale
+// handle; the figure shows the price, with no goal of its own.
+void RegistraSqlite(benchmark::State& estado)
+{
+    TConfigAlmacen c;
+    c.Tipo = TTipoAlmacen::Sqlite;
+    c.ArchivoLocal = ArchivoSqlite();
+    c.Instalacion = "QUENTIL_DEMO";
+    TAlmacen almacen(c);
+    Mide(estado, [&](int n) {
+        const std::string error = almacen.Registra(Intento(n));
+        if (!error.empty())
+            Falla(error);
+    });
+}
+BENCHMARK(RegistraSqlite)->Iterations(300);
+
 std::unique_ptr<BasePostgresDePrueba>& Servidor()
 {
     static std::unique_ptr<BasePostgresDePrueba> pg = [] {
@@ -357,6 +381,8 @@ int main(int argc, char** argv)
     return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         ImprimeRazon("SQLite: one attempt of 10 sections through the store / a bare transaction of its rows",
                      rep.Contador("GrabaSqlite/iterations:300", "us"), rep.Contador("GrabaSqliteDesnuda/iterations:300", "us"), "us", 1.3);
+        ImprimeRazon("SQLite: one attempt as the program keeps it, opening the store file / a bare transaction of its rows",
+                     rep.Contador("RegistraSqlite/iterations:300", "us"), rep.Contador("GrabaSqliteDesnuda/iterations:300", "us"), "us");
         ImprimeRazon("PostgreSQL: one attempt of 10 sections through the store / a bare transaction of its rows",
                      rep.Contador("GrabaPostgres/iterations:300", "us"), rep.Contador("GrabaPostgresDesnuda/iterations:300", "us"), "us", 1.3);
         ImprimeRazon("Export of 100,000 attempts as CSV / reading them with one plain query, per attempt",
