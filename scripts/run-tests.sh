@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the whole test suite headless. Starts, for the tests only, a private
 # PulseAudio server with a null sink (real audio playback), a private CUPS
-# scheduler whose default printer captures jobs to a file (real printing)
-# and a private X server (the package's tests drive the installed program at
-# a desktop), and stops them afterwards. QUENTIL_TEST_DISPLAY_NUM=N makes
-# the X server take display :N instead of the first free one.
+# scheduler whose default printer captures jobs to a file (real printing), a
+# private PostgreSQL cluster on a Unix socket (the lab's results store) and a
+# private X server (the package's tests drive the installed program at a
+# desktop), and stops them afterwards. QUENTIL_TEST_DISPLAY_NUM=N makes the X
+# server take display :N instead of the first free one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -12,9 +13,14 @@ top=$(pwd)
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d /tmp/quentil-test-services.XXXXXX)
 pids=()
+pg_data=
+# The database server refuses to run as root: as root it runs as nobody.
+como=()
+[ "$(id -u)" -eq 0 ] && como=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 cleanup() {
   [ -n "${XDG_RUNTIME_DIR:-}" ] && pulseaudio --kill >/dev/null 2>&1
   for p in "${pids[@]}"; do kill "$p" >/dev/null 2>&1; done
+  [ -n "$pg_data" ] && "${como[@]}" "$QUENTIL_TEST_PG_BIN/pg_ctl" -D "$pg_data" -m fast -w stop >/dev/null 2>&1
   # Each service has ended before its files go (the scheduler writes its
   # cache as it stops).
   for p in "${pids[@]}"; do wait "$p" >/dev/null 2>&1; done
@@ -74,6 +80,29 @@ if command -v Xvfb >/dev/null; then
   else
     echo "warning: the X server did not start; the desktop tests will report it" >&2
   fi
+fi
+
+# Results store: a PostgreSQL cluster of its own, reached only through a Unix
+# socket in its folder, trusting local users. Each test makes its own
+# database in it and drops it afterwards. A test that needs it and finds no
+# QUENTIL_TEST_PG_HOST fails and says why.
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ -n "$pg_bin" ] && [ -x "$pg_bin/initdb" ]; then
+  export QUENTIL_TEST_PG_BIN="$pg_bin"
+  P="$work/postgres"
+  mkdir -p "$P"
+  chmod 755 "$work"
+  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$P"
+  if "${como[@]}" "$pg_bin/initdb" -D "$P/data" -A trust -U quentil -E UTF8 --locale=C >"$work/initdb.log" 2>&1 &&
+    "${como[@]}" "$pg_bin/pg_ctl" -D "$P/data" -l "$P/log" -o "-k $P -c listen_addresses='' -c max_connections=200" \
+      -w start >/dev/null 2>&1; then
+    pg_data="$P/data"
+    export QUENTIL_TEST_PG_HOST="$P" QUENTIL_TEST_PG_USER=quentil
+  else
+    echo "warning: PostgreSQL did not start; the results store tests will report it" >&2
+  fi
+else
+  echo "warning: no PostgreSQL server programs (scripts/setup.sh installs them); the results store tests will report it" >&2
 fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300

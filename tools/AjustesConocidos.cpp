@@ -63,6 +63,9 @@ const std::vector<TAjusteConocido>& Tabla()
         {"RESULTADOS", "L", T::Texto, ""},
         {"RESULTADOS", "PESO_EXAMEN", T::Real, "50"},
         {"RESULTADOS", "PESO_PROMEDIO", T::Real, "50"},
+        {"ALMACEN", "TIPO", T::Texto, "SQLITE"},
+        {"ALMACEN", "CONEXION", T::Texto, ""},
+        {"ALMACEN", "AVISA_FALLA", T::Logico, "FALSE"},
     };
     return tabla;
 }

@@ -17,6 +17,8 @@
 #include "platform/PlataformaQt.h"
 #include "session/Ajustes.h"
 #include "session/CarpetaResultados.h"
+#include "store/ConexionPostgres.h"
+#include "store/EAlmacen.h"
 
 #include <QImage>
 
@@ -363,9 +365,31 @@ private:
         }
     }
 
+    // The results store as ConfigDeAjustes reads it at start-up.
+    void Almacen()
+    {
+        const bool laboratorio = a_.TIPO == "POSTGRESQL";
+        if (!a_.TIPO.empty() && !laboratorio && a_.TIPO != "SQLITE" && a_.TIPO != "NINGUNO")
+            ErrorAjuste("ALMACEN", "TIPO",
+                        "TIPO=" + U(a_.TIPO) +
+                            " is not SQLITE, POSTGRESQL or NINGUNO: the program keeps no attempt anywhere");
+        if (!laboratorio) {
+            if (LineaDe("ALMACEN", "CONEXION") && !a_.CONEXION.empty())
+                AvisoAjuste("ALMACEN", "CONEXION", "CONEXION is read only with TIPO=POSTGRESQL");
+            return;
+        }
+        try {
+            LeeConexionPostgres(U(a_.CONEXION));
+        } catch (const EAlmacen& e) {
+            ErrorAjuste("ALMACEN", "CONEXION",
+                        std::string(e.what()) + ": attempts wait on each workstation and never reach the server");
+        }
+    }
+
     // What the settings, as the program read them, ask of the installation.
     void Semantica()
     {
+        Almacen();
         if (a_.SELLO != quentil::compilado::Sello)
             ErrorAjuste("AUTENTIFICA", "SELLO",
                         "the seal [AUTENTIFICA] SELLO is not the one this build was made with: the program refuses "

@@ -26,6 +26,7 @@ constexpr const char* Uso =
     "       quentil-exf check DIR\n"
     "       quentil-exf build [--force] SRC DEST\n"
     "       quentil-exf importa SRC FILE... [--examen N] [--seccion NAME]\n"
+    "       quentil-exf resultados DIR [--csv FILE] [--ficha N] [--almacen FILE]\n"
     "       quentil-exf encrypt (--key N | --config) IN OUT\n"
     "       quentil-exf decrypt (--key N | --config) IN OUT\n"
     "\n"
@@ -78,6 +79,16 @@ constexpr const char* Uso =
     "         changed all or nothing. Exit status 0 when at least one item was\n"
     "         imported, 1 when none (or a file is malformed), 2 when it cannot\n"
     "         run.\n"
+    "\n"
+    "resultados  writes every attempt the results store of the installation\n"
+    "         DIR holds as UTF-8 CSV (to FILE, or standard output): a header,\n"
+    "         then one row per attempt in the order they were kept, with\n"
+    "         <section>_aciertos and <section>_puntaje for each section.\n"
+    "         DIR's configuration names the store ([ALMACEN]): SQLite in this\n"
+    "         machine's results folder, or the lab's PostgreSQL server;\n"
+    "         --almacen FILE reads that SQLite store instead; --ficha N only\n"
+    "         applicant N. Exit status 0 done, 1 the store cannot be read,\n"
+    "         2 when it cannot run.\n"
     "\n"
     "encrypt  UTF-8 plain text -> Windows-1252 enciphered line file\n"
     "decrypt  enciphered line file -> UTF-8 plain text, LF after every line\n"
@@ -244,6 +255,8 @@ int EjecutaExf(const std::vector<std::string>& argumentos, std::istream& entrada
             return OrdenInicia(argumentos, salida);
         if (orden == "importa")
             return OrdenImporta(argumentos, salida, errores);
+        if (orden == "resultados")
+            return OrdenResultados(argumentos, salida, errores);
         FallaUso("unknown command " + orden);
     } catch (const Fallo& f) {
         errores << "quentil-exf: " << f.texto << "\n";

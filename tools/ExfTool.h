@@ -3,6 +3,8 @@
 //   quentil-exf init DIR
 //   quentil-exf check DIR
 //   quentil-exf build [--force] SRC DEST
+//   quentil-exf importa SRC FILE... [--examen N] [--seccion NAME]
+//   quentil-exf resultados DIR [--csv FILE] [--ficha N] [--almacen FILE]
 //   quentil-exf encrypt (--key N | --config) IN OUT
 //   quentil-exf decrypt (--key N | --config) IN OUT
 //

@@ -38,3 +38,4 @@ int OrdenComprueba(const std::vector<std::string>& args, std::ostream& salida, s
 int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);
 int OrdenInicia(const std::vector<std::string>& args, std::ostream& salida);
 int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);
+int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);

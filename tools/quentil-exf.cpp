@@ -8,8 +8,9 @@
 namespace {
 
 // The program's own services, so `check` looks for the installations that
-// share a results folder where the program puts that folder; a message
-// from the readers goes to standard error, as a command-line tool's should.
+// share a results folder, and `resultados` reads the store, where the
+// program puts them; a message from the readers goes to standard error, as
+// a command-line tool's should.
 class PlataformaHerramienta : public PlataformaQt {
 public:
     void Mensaje(const std::string& texto, TipoMensaje) override { std::cerr << Cp1252AUtf8(texto) << '\n'; }

@@ -9,6 +9,8 @@
 //   exam MuestraResultados       -> results Muestra (the sheet scored)
 //   results FinDelPrograma       -> sign-in closed, which ends the program
 //   exit confirmation            -> given to the exam window
+//   results store                -> given to the results window; it sends
+//                                   what an earlier run left waiting at once
 #include "controls/CargaJpeg.h"
 #include "controls/Fuentes.h"
 #include "exam/UExamen.h"
@@ -18,6 +20,7 @@
 #include "session/Sesion.h"
 #include "signin/UEntrada.h"
 #include "signin/UOcupado.h"
+#include "store/ServicioAlmacen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,11 +61,17 @@ int main(int argc, char** argv)
     int codigo = 0;
     {
         TSesion sesion;
+        // Outlives the windows: it finishes a delivery under way last.
+        TServicioAlmacen almacen;
         TFEntrada entrada(sesion);
         TFExamen examen(sesion);
         TFResult resultado(sesion);
         TFSalir salir(examen);
         examen.PonDialogoSalida(salir);
+        // The sign-in window has read the folders and the settings.
+        almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+        resultado.PonAlmacen(almacen);
+        almacen.Entrega();
 
         QObject::connect(&entrada, &TFEntrada::ExamenListo, &examen, &TFExamen::IniciaExamen);
         QObject::connect(&examen, &TFExamen::Iniciado, &entrada, &QWidget::hide);

@@ -95,6 +95,7 @@ TInicio TInicioExamen::Ejecuta()
     TSesion& s = sesion_;
     const TAjustes& a = s.Ajustes;
     s.Ficha = s.Aspirante.Campo(1);
+    s.InicioExamen = std::chrono::system_clock::now();
     s.Promedio = 0;
     if (a.POSICION_CALIF > 0) {
         const std::string calificacion = s.Aspirante.Campo(a.POSICION_CALIF);

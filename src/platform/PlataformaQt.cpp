@@ -42,7 +42,9 @@ std::string PlataformaQt::CarpetaPrograma() const
     return RutaDeQString(QCoreApplication::applicationDirPath());
 }
 
-std::string PlataformaQt::CarpetaDatosComunes() const
+std::string PlataformaQt::CarpetaDatosComunes() const { return CarpetaDatosComunesDelSistema(); }
+
+std::string CarpetaDatosComunesDelSistema()
 {
     // The per-machine folder where the program may write; a desktop user
     // without rights there gets the per-user data folder instead.

@@ -18,6 +18,10 @@ std::string DeQString(const QString& texto);
 QString RutaAQString(const std::string& ruta);
 std::string RutaDeQString(const QString& ruta);
 
+// The per-machine common application data folder: /var/lib when this user
+// may write there, otherwise $XDG_DATA_HOME (default ~/.local/share).
+std::string CarpetaDatosComunesDelSistema();
+
 class PlataformaQt : public Plataforma {
 public:
     std::string CarpetaPrograma() const override;

@@ -3,8 +3,11 @@
 #include "controls/CargaJpeg.h"
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
+#include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
+#include "results/IntentoTerminado.h"
 #include "session/Sesion.h"
+#include "store/ServicioAlmacen.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -13,6 +16,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QtDebug>
 
 namespace {
 
@@ -134,6 +139,25 @@ void TFResult::MuestraResultados()
         // The window shows what it holds; the exam sheet is already saved,
         // so the results can be worked out again from it.
     }
+    GuardaIntento();
+}
+
+void TFResult::GuardaIntento()
+{
+    avisoAlmacen_.clear();
+    if (!almacen_ || !resultados_.Calificacion().Calificado())
+        return;
+    const TIntento intento =
+        IntentoTerminado(sesion_, *hoja_, resultados_.Calificacion(), std::chrono::system_clock::now());
+    const std::string error = almacen_->Registra(intento);
+    if (error.empty())
+        return;
+    qWarning("results store: the attempt of %s was not kept: %s", intento.Ficha.c_str(), error.c_str());
+    if (!sesion_.Ajustes.AVISA_FALLA)
+        return;
+    // The store's reason is UTF-8; the message box shows Windows-1252.
+    avisoAlmacen_ = W("No se pudo guardar este intento en el almacén de resultados: ") +
+                    DeQString(QString::fromStdString(error));
 }
 
 void TFResult::Muestra(const TPermuta& hoja)
@@ -148,6 +172,14 @@ void TFResult::Muestra(const TPermuta& hoja)
     show();
     raise();
     activateWindow();
+    if (!avisoAlmacen_.empty()) {
+        // Once the results are on the screen, inside the window's own loop.
+        QTimer::singleShot(0, this, [this] {
+            const std::string aviso = std::move(avisoAlmacen_);
+            avisoAlmacen_.clear();
+            ShowMessage(aviso, TipoMensaje::Simple);
+        });
+    }
     QPointer<TFResult> vivo(this);
     QEventLoop bucle;
     bucle_ = &bucle;

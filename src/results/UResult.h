@@ -7,6 +7,11 @@
 // modally until the applicant closes it with "Cerrar" or a key; then the
 // window asks for the end of the program (FinDelPrograma), which the entry
 // wires to the sign-in window, the program's main window.
+//
+// With a results store (PonAlmacen) every scored attempt is also kept there,
+// whatever becomes of the printing and the result file. A store that fails
+// never holds the window up; with ALMACEN/AVISA_FALLA the applicant is told
+// once, in a plain message, when the results are on the screen.
 #pragma once
 
 #include "results/Resultados.h"
@@ -19,6 +24,7 @@ class QEventLoop;
 class QLabel;
 class TLMDSpeedButton;
 class TPermuta;
+class TServicioAlmacen;
 class ThtmlLite;
 struct TSesion;
 
@@ -27,6 +33,9 @@ class TFResult : public QWidget {
 public:
     explicit TFResult(TSesion& sesion, QWidget* parent = nullptr);
     ~TFResult() override;
+
+    // The store each scored attempt is kept in; none until it is given.
+    void PonAlmacen(TServicioAlmacen& almacen) { almacen_ = &almacen; }
 
     // What the window worked out when it was last shown.
     const TResultados& Resultados() const { return resultados_; }
@@ -55,6 +64,9 @@ private:
     // be written stops it without a message; printing reports its own
     // failures and the result file is written after it in any case.
     void MuestraResultados();
+    // Keeps the scored attempt in the store; a failure becomes the message
+    // shown once the window is up (with AVISA_FALLA).
+    void GuardaIntento();
     void LMDButton1Click();
     void FormKeyUp(int tecla);
     void TerminaPrograma();
@@ -64,6 +76,8 @@ private:
     TSesion& sesion_;
     const TPermuta* hoja_ = nullptr;
     TResultados resultados_;
+    TServicioAlmacen* almacen_ = nullptr;
+    std::string avisoAlmacen_;
 
     // Controls, named as in the layout.
     QLabel* const Image1;

@@ -143,6 +143,9 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     TextoAReal(ini.ReadString("RESULTADOS", "PESO_EXAMEN", "50"), a.PESO_EXAMEN);
     a.PESO_PROMEDIO = 50;
     TextoAReal(ini.ReadString("RESULTADOS", "PESO_PROMEDIO", "50"), a.PESO_PROMEDIO);
+    a.TIPO = ini.ReadString("ALMACEN", "TIPO", "SQLITE");
+    a.CONEXION = ini.ReadString("ALMACEN", "CONEXION", "");
+    a.AVISA_FALLA = ini.ReadBool("ALMACEN", "AVISA_FALLA", false);
 
     a.Titulos.clear();
     a.Enlaces.clear();

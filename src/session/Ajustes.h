@@ -76,6 +76,12 @@ struct TAjustes {
     // score), real numbers. A fixed 0 and 0 would make every final score 0.
     double PESO_EXAMEN = 0;
     double PESO_PROMEDIO = 0;
+    // ALMACEN: where every scored attempt is kept (store/ConfigAlmacen.h):
+    // TIPO SQLITE, POSTGRESQL or NINGUNO; CONEXION the lab server's libpq
+    // keywords; AVISA_FALLA shows the applicant a store that failed.
+    std::string TIPO;
+    std::string CONEXION;
+    bool AVISA_FALLA = false;
 
     // The data items shown at sign-in: title and lookup file ("-": none).
     std::vector<std::string> Titulos;

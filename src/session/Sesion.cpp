@@ -37,9 +37,7 @@ void TSesion::ResuelveCarpetas()
     CarpetaDatos = CarpetaPrograma + "Datos/";
     // The installation's configuration names its results folder. It is read
     // here, ahead of the other settings, because the folder is made now.
-    const std::string propia =
-        CarpetaDelNombre(PlataformaActual().CarpetaDatosComunes(), NombreResultadosDe(CarpetaPrograma));
-    CarpetaResultados = propia + "Resultados/";
+    CarpetaResultados = CarpetaResultadosDe(CarpetaPrograma);
     // A folder that cannot be created shows later, when a file cannot be
     // written there.
     std::error_code ec;
@@ -47,7 +45,9 @@ void TSesion::ResuelveCarpetas()
     // Copies of sheets whose writer was killed before its rename pile up
     // otherwise; a live writer's own copy is left alone.
     RemoveStaleTemporaries(CarpetaResultados);
-    AnotaInstalacion(propia, CarpetaPrograma);
+    // The list of installations that use the name sits beside the folder.
+    AnotaInstalacion(std::filesystem::path(CarpetaResultados).parent_path().parent_path().string() + "/",
+                     CarpetaPrograma);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
 }
 
@@ -65,6 +65,12 @@ std::string TSesion::LeeConfiguracion(std::uint16_t llave)
     } catch (const std::exception&) {
         return MensajeConfiguracionIlegible();
     }
+}
+
+std::string CarpetaResultadosDe(const std::string& carpetaPrograma)
+{
+    return CarpetaDelNombre(PlataformaActual().CarpetaDatosComunes(), NombreResultadosDe(carpetaPrograma)) +
+           "Resultados/";
 }
 
 bool TSesion::FuentesGrandes() const { return PlataformaActual().PuntosPorPulgada() > 96; }

@@ -11,6 +11,7 @@
 #include "datafiles/MyStringData.h"
 #include "session/Ajustes.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,10 @@ struct TSesion {
     std::string NombreEnlace;
     double Promedio = 0;
     int Minutos = 0;
+    // When the exam start handed this sitting's exam over: the start of the
+    // attempt the results store keeps. A resumed sheet's attempt starts at
+    // the sitting that ends it; Minutos still counts every sitting.
+    std::chrono::system_clock::time_point InicioExamen{};
 
     // Makes `registro` the applicant's record line (an empty one clears it).
     void PonAspirante(const std::string& registro);
@@ -56,3 +61,7 @@ struct TSesion {
     // texts then get a smaller HTML size so they still fit.
     bool FuentesGrandes() const;
 };
+
+// The results folder of the installation in `carpetaPrograma` (ending with
+// "/") on this machine: <common data folder>/<CONTROL/CARPETA_RESULTADOS>/Resultados/.
+std::string CarpetaResultadosDe(const std::string& carpetaPrograma);

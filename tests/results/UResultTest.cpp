@@ -8,6 +8,7 @@
 
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
+#include "store/ServicioAlmacen.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -199,6 +200,97 @@ TEST_F(Ventana, ElSoltarDeUnaTeclaPresionadaAntesDeAbrirseSeIgnora)
     });
     EXPECT_TRUE(seguia);
     EXPECT_EQ(fin->count(), 1);
+}
+
+// The window with the installation's store: each scored attempt is kept,
+// and a store that fails is told once, with the results already showing.
+class ConAlmacen : public Ventana {
+protected:
+    void SetUp() override
+    {
+        Ventana::SetUp();
+        almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+        ventana->PonAlmacen(almacen);
+    }
+    std::vector<TIntento> Guardados() const { return almacen.Almacen()->Historial("4711", 1); }
+
+    // Shows the results and answers what messages came while they showed
+    // (waiting for the first, when `esperaMensaje`).
+    void MuestraYMira(bool esperaMensaje)
+    {
+        Muestra([&](TFResult& v) {
+            if (esperaMensaje) {
+                const bool llego = QTest::qWaitFor([&] { return !plataforma.mensajes.empty(); }, 5000);
+                EXPECT_TRUE(llego);
+            } else {
+                QCoreApplication::processEvents();
+            }
+            visibleAlAvisar = v.isVisible();
+            informeAlAvisar = Hijo<ThtmlLite>("VisorResult").Fuente();
+        });
+        QCoreApplication::processEvents();
+    }
+
+    TServicioAlmacen almacen;
+    bool visibleAlAvisar = false;
+    std::string informeAlAvisar;
+};
+
+TEST_F(ConAlmacen, CadaIntentoCalificadoQuedaGuardado)
+{
+    Muestra();
+    const auto guardados = Guardados();
+    ASSERT_EQ(guardados.size(), 1u);
+    EXPECT_EQ(guardados[0].Numero, 1);
+    EXPECT_EQ(guardados[0].Nombre, "ANA PÉREZ");
+    EXPECT_EQ(guardados[0].PuntuacionExamen, 560);
+    EXPECT_EQ(guardados[0].Aciertos, 30);
+    ASSERT_EQ(guardados[0].Secciones.size(), 3u);
+    EXPECT_EQ(guardados[0].Secciones[2].Nombre, "Matematicas");
+    EXPECT_EQ(guardados[0].Secciones[2].Puntaje, 18);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+TEST_F(ConAlmacen, UnArchivoDeResultadoQueNoSePuedeEscribirNoImpideGuardarElIntento)
+{
+    std::filesystem::create_directory(Rra());
+    Muestra();
+    EXPECT_EQ(Guardados().size(), 1u);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+TEST_F(ConAlmacen, UnaCalificacionFallidaNoGuardaIntento)
+{
+    std::filesystem::remove(carpeta / "veldrix3.exf");
+    Muestra();
+    EXPECT_FALSE(Existe(sesion.CarpetaResultados + "intentos.db"));
+}
+
+TEST_F(ConAlmacen, UnAlmacenQueFallaSeAvisaUnaVezConLosResultadosALaVista)
+{
+    sesion.Ajustes.AVISA_FALLA = true;
+    const std::string archivo = sesion.CarpetaResultados + "intentos.db";
+    sesion.CarpetaResultados = carpeta / "no-existe/";
+    almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+    MuestraYMira(true);
+    EXPECT_TRUE(visibleAlAvisar);
+    EXPECT_NE(informeAlAvisar.find("560.00"), std::string::npos);
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Simple);
+    EXPECT_EQ(plataforma.mensajes[0].Utf8(), "No se pudo guardar este intento en el almacén de resultados: cannot open " +
+                                                 carpeta / "no-existe/intentos.db" +
+                                                 ": Error opening database: unable to open database file");
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_FALSE(Existe(archivo));
+}
+
+TEST_F(ConAlmacen, SinAvisaFallaUnAlmacenQueFallaNoSeDice)
+{
+    sesion.CarpetaResultados = carpeta / "no-existe/";
+    almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+    MuestraYMira(false);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_NE(informeAlAvisar.find("560.00"), std::string::npos);
 }
 
 }

@@ -106,6 +106,9 @@ const std::vector<Ajuste> Ajustes{
     AJUSTE("RESULTADOS", "L30", L[29], "", "fin"),
     AJUSTE("RESULTADOS", "PESO_EXAMEN", PESO_EXAMEN, "50", "30.5"),
     AJUSTE("RESULTADOS", "PESO_PROMEDIO", PESO_PROMEDIO, "50", "30"),
+    AJUSTE("ALMACEN", "TIPO", TIPO, "SQLITE", "POSTGRESQL"),
+    AJUSTE("ALMACEN", "CONEXION", CONEXION, "", "host=servidor dbname=quentil"),
+    AJUSTE("ALMACEN", "AVISA_FALLA", AVISA_FALLA, "FALSE", "TRUE"),
 };
 
 #undef AJUSTE

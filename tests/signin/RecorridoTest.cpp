@@ -1,8 +1,9 @@
 // The road of one applicant through the real windows, created and wired as
 // the program's entry does: sign in, continue, the first question; leaving
 // and resuming the same sheet; the re-entry marker; a sheet never written;
-// an unreadable sheet moved aside; a missing exam link or definition; and
-// the results at the end, until "Cerrar" ends the program.
+// an unreadable sheet moved aside; a missing exam link or definition; the
+// results at the end, until "Cerrar" ends the program; and every end of an
+// exam kept in the installation's results store as one more attempt.
 #include "InstalacionPrueba.h"
 
 #include "controls/TBtnCool.h"
@@ -15,6 +16,7 @@
 #include "exam/USalir.h"
 #include "results/UResult.h"
 #include "signin/UEntrada.h"
+#include "store/ServicioAlmacen.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,17 +44,21 @@ TLineas Items(const std::string& seccion, int version, int cuantos)
     return lineas;
 }
 
-// The four windows of a run, in their order, wired as the program's entry
-// wires them.
+// The four windows of a run, in their order, and the results store, wired
+// as the program's entry wires them.
 struct Programa {
     explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
     {
         examen.PonDialogoSalida(salir);
+        almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+        resultado.PonAlmacen(almacen);
+        almacen.Entrega();
         QObject::connect(&entrada, &TFEntrada::ExamenListo, &examen, &TFExamen::IniciaExamen);
         QObject::connect(&examen, &TFExamen::Iniciado, &entrada, &QWidget::hide);
         QObject::connect(&examen, &TFExamen::MuestraResultados, &resultado, &TFResult::Muestra);
         QObject::connect(&resultado, &TFResult::FinDelPrograma, &entrada, &QWidget::close);
     }
+    TServicioAlmacen almacen;
     TFEntrada entrada;
     TFExamen examen;
     TFResult resultado;
@@ -107,6 +113,12 @@ protected:
     void Arranca()
     {
         corrida.reset();
+        // A run that ended the program left the application's loop (closing
+        // the sign-in window exits it), and every modal loop after that
+        // would return at once: the new run enters the loop as a started
+        // program does.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         sesion = TSesion{};
         corrida = std::make_unique<Programa>(sesion);
         entrada().show();
@@ -355,6 +367,46 @@ TEST_F(Recorrido, AlSalirLosResultadosSeMuestranHastaCerrarYElProgramaTermina)
     EXPECT_FALSE(resultados.isVisible());
     EXPECT_FALSE(entrada().isVisible());
     EXPECT_TRUE(Existe(tmp / "comun/QUENTIL_DEMO/Resultados/1002.rra"));
+}
+
+TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
+{
+    Instala({"UNA_FICHA=TRUE", "[RESULTADOS]", "MUESTRA=TRUE", "TOTAL=TRUE", "[ALMACEN]", "TIPO=SQLITE"});
+    Datos("veldrix3.exf", {"1,3,1,1,2"});
+    Datos("veldrix7.exf", {"1,0,PARTE UNO", "2,5,Todas"});
+    // Applicant 1002 twice (the second run takes the sheet up again), 1007 once.
+    for (const char* ficha : {"1002", "1002", "1007"}) {
+        Arranca();
+        Entra(ficha);
+        ASSERT_TRUE(examen().isVisible()) << ficha;
+        QTest::keyClick(&examen(), Qt::Key_Return);
+        QTest::keyClick(&examen(), 'a');
+        TFResult& resultados = corrida->resultado;
+        CuandoSeVea(&resultados,
+                    [&] { QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); });
+        Sale();
+        ASSERT_FALSE(resultados.isVisible());
+    }
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+
+    const TAlmacen& almacen = *corrida->almacen.Almacen();
+    const auto de1002 = almacen.Historial("1002", 1);
+    ASSERT_EQ(de1002.size(), 2u);
+    const auto de1007 = almacen.Historial("1007", 1);
+    ASSERT_EQ(de1007.size(), 1u);
+    EXPECT_EQ(de1002[0].Numero, 1);
+    EXPECT_EQ(de1002[1].Numero, 2);
+    EXPECT_EQ(de1007[0].Numero, 1);
+    for (const TIntento& i : {de1002[0], de1002[1], de1007[0]}) {
+        EXPECT_EQ(i.Instalacion, "QUENTIL_DEMO");
+        EXPECT_LE(i.Inicio, i.Fin);
+        EXPECT_EQ(i.Aciertos + i.Errores + i.NoSe + i.Omitidas, 5);
+        ASSERT_EQ(i.Secciones.size(), 2u);
+        EXPECT_EQ(i.Secciones[1].Nombre, "Todas");
+    }
+    EXPECT_EQ(de1002[0].Nombre, "ANA");
+    EXPECT_EQ(de1007[0].Nombre, "LUIS");
+    EXPECT_NE(de1002[0].Id, de1002[1].Id);
 }
 
 }

@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                "CARPETA_RESULTADOS=../", true, "is not a folder name"},
         Rotura{"CommentHoldingABracket", Cambio(C, "[CONTROL]\n", "[CONTROL]\n; see [notes]\n"), C, "; see [notes]",
                true, "ends [CONTROL] here"},
+        Rotura{"StoreOfAnUnknownKind", Cambio(C, "TIPO=SQLITE", "TIPO=MYSQL"), C, "TIPO=MYSQL", true,
+               "is not SQLITE, POSTGRESQL or NINGUNO"},
+        Rotura{"PasswordInTheConnection", Cambio(C, "TIPO=SQLITE", "TIPO=POSTGRESQL\nCONEXION=host=db1 password=x"),
+               C, "CONEXION=host=db1", true, "must not carry a password"},
+        Rotura{"ConnectionWithoutAServer", Cambio(C, "TIPO=SQLITE\n", "TIPO=SQLITE\nCONEXION=host=db2\n"), C,
+               "CONEXION=host=db2", false, "read only with TIPO=POSTGRESQL"},
         // The applicant file.
         Rotura{"FewerFieldsThanShown", Cambio(F, "1002,", "1005,ANA,07\n1002,"), F, "1005,ANA", false, "VISIBLES"},
         Rotura{"NumberTwice", Cambio(F, "1002,", "1001,OTRA,07,A,12/05/2004,0\n1002,"), F, "1001,OTRA", true,

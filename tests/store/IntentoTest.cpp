@@ -1,0 +1,61 @@
+// The attempt's own helpers: its Id, its times, and the JSON form of the
+// copy that waits on a workstation.
+#include "store/Intento.h"
+
+#include "IntentosDePrueba.h"
+
+#include "store/EAlmacen.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace {
+
+TEST(Intento, CadaIdEsUnUuidNuevo)
+{
+    std::set<std::string> ids;
+    for (int k = 0; k < 100; ++k) {
+        const std::string id = NuevoIdIntento();
+        EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+            << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 100u);
+}
+
+TEST(Intento, LasFechasVanEnUtcIso8601AlSegundo)
+{
+    using namespace std::chrono;
+    EXPECT_EQ(FechaIso(system_clock::time_point{}), "1970-01-01T00:00:00Z");
+    // 2026-12-15 09:30:00 UTC, and a fraction that is dropped.
+    EXPECT_EQ(FechaIso(system_clock::time_point{seconds{1797327000}} + milliseconds{999}), "2026-12-15T09:30:00Z");
+}
+
+TEST(Intento, LaCopiaPendienteVuelveIgual)
+{
+    TIntento i = IntentoDePrueba("9f3c");
+    i.Puntaje = -1.25;
+    i.Promedio = 8.333333333333334;
+    EXPECT_EQ(IntentoDeJson(IntentoAJson(i)), i);
+}
+
+struct Ilegible {
+    const char* nombre;
+    const char* json;
+};
+
+class CopiaIlegible : public ::testing::TestWithParam<Ilegible> {};
+
+TEST_P(CopiaIlegible, SeRechaza) { EXPECT_THROW(IntentoDeJson(GetParam().json), EAlmacen); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Intento, CopiaIlegible,
+    ::testing::Values(Ilegible{"NoEsJson", "{"}, Ilegible{"NoEsObjeto", "[1]"},
+                      Ilegible{"SinFicha", R"({"id":"a","instalacion":"X"})"},
+                      Ilegible{"ExamenNoEntero",
+                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":1.5})"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}
