@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include <csetjmp>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <mutex>
 
@@ -190,12 +192,21 @@ bool CargaArchivoImagen(const QString& ruta, QImage& destino)
 
 QImage Arte(const char* nombre)
 {
-    QImage imagen;
-    CargaImagen(QString::fromLatin1(nombre), imagen);
-    return imagen;
+    // Each picture is decoded once per run; the windows share it (a QImage
+    // copies its pixels only when one of them paints on it).
+    static std::mutex candado;
+    static std::map<std::string, QImage> hechas;
+    std::lock_guard<std::mutex> c(candado);
+    auto [it, nueva] = hechas.try_emplace(nombre);
+    if (nueva)
+        CargaImagen(QString::fromLatin1(nombre), it->second);
+    return it->second;
 }
 
 QIcon IconoPrograma()
 {
-    return QIcon(QPixmap::fromImage(Arte(arte::Icono)));
+    // Given by its path, the icon is decoded when a window first asks for
+    // it, not at start-up.
+    AseguraRecursos();
+    return QIcon(RutaRecurso(QString::fromLatin1(arte::Icono)));
 }

@@ -2,13 +2,74 @@
 
 #include "controls/LectorWav.h"
 #include "datafiles/EncryptIt.h"
+#include "platform/Diferida.h"
 
 #include <QCoreApplication>
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+
+namespace {
+
+// The functions of libpulse the player uses, loaded at the first clip (see
+// platform/Diferida.h): the sign-in window never plays one.
+#define QUENTIL_FUNCIONES_PULSO(F)                                                                          \
+    F(pa_channel_map_init_extend)                                                                          \
+    F(pa_context_connect)                                                                                  \
+    F(pa_context_disconnect)                                                                               \
+    F(pa_context_errno)                                                                                    \
+    F(pa_context_get_state)                                                                                \
+    F(pa_context_new)                                                                                      \
+    F(pa_context_set_state_callback)                                                                       \
+    F(pa_context_unref)                                                                                    \
+    F(pa_operation_cancel)                                                                                 \
+    F(pa_operation_unref)                                                                                  \
+    F(pa_sample_spec_valid)                                                                                \
+    F(pa_stream_connect_playback)                                                                          \
+    F(pa_stream_disconnect)                                                                                \
+    F(pa_stream_drain)                                                                                     \
+    F(pa_stream_get_buffer_attr)                                                                           \
+    F(pa_stream_get_state)                                                                                 \
+    F(pa_stream_new)                                                                                       \
+    F(pa_stream_set_state_callback)                                                                        \
+    F(pa_stream_set_write_callback)                                                                        \
+    F(pa_stream_unref)                                                                                     \
+    F(pa_stream_write)                                                                                     \
+    F(pa_strerror)                                                                                         \
+    F(pa_threaded_mainloop_free)                                                                           \
+    F(pa_threaded_mainloop_get_api)                                                                        \
+    F(pa_threaded_mainloop_lock)                                                                           \
+    F(pa_threaded_mainloop_new)                                                                            \
+    F(pa_threaded_mainloop_start)                                                                          \
+    F(pa_threaded_mainloop_stop)                                                                           \
+    F(pa_threaded_mainloop_unlock)                                                                         \
+    F(pa_usec_to_bytes)
+
+struct TPulso {
+    QUENTIL_FUNCIONES_PULSO(QUENTIL_CAMPO_DIFERIDO)
+};
+
+// The table, loaded at the first call. A library that cannot be loaded
+// stops the clip that asked for it, like a sound system that cannot be set
+// up; the server's callbacks only ever run once it was loaded.
+const TPulso& Pa()
+{
+    static std::once_flag una;
+    static TPulso tabla;
+    static bool cargada = false;
+    static std::string causa;
+    std::call_once(una, [] {
+        cargada = CargaDiferida("libpulse.so.0", {QUENTIL_FUNCIONES_PULSO(QUENTIL_SIMBOLO_DIFERIDO)}, causa);
+    });
+    if (!cargada)
+        throw std::runtime_error("No se puede preparar el sonido: " + causa);
+    return tabla;
+}
+
+}
 
 namespace {
 
@@ -52,8 +113,8 @@ struct TMediaPlayer::Sonido {
     explicit Sonido(TMediaPlayer* d) : dueno(d) {}
 
     struct Candado {
-        explicit Candado(pa_threaded_mainloop* b) : bucle(b) { pa_threaded_mainloop_lock(bucle); }
-        ~Candado() { pa_threaded_mainloop_unlock(bucle); }
+        explicit Candado(pa_threaded_mainloop* b) : bucle(b) { Pa().pa_threaded_mainloop_lock(bucle); }
+        ~Candado() { Pa().pa_threaded_mainloop_unlock(bucle); }
         pa_threaded_mainloop* bucle;
     };
 
@@ -78,20 +139,20 @@ struct TMediaPlayer::Sonido {
             Qt::QueuedConnection);
     }
 
-    std::string Error() const { return pa_strerror(pa_context_errno(contexto)); }
+    std::string Error() const { return Pa().pa_strerror(Pa().pa_context_errno(contexto)); }
 
     void QuitaFlujo()
     {
         if (drenado) {
-            pa_operation_cancel(drenado);
-            pa_operation_unref(drenado);
+            Pa().pa_operation_cancel(drenado);
+            Pa().pa_operation_unref(drenado);
             drenado = nullptr;
         }
         if (flujo) {
-            pa_stream_set_state_callback(flujo, nullptr, nullptr);
-            pa_stream_set_write_callback(flujo, nullptr, nullptr);
-            pa_stream_disconnect(flujo);
-            pa_stream_unref(flujo);
+            Pa().pa_stream_set_state_callback(flujo, nullptr, nullptr);
+            Pa().pa_stream_set_write_callback(flujo, nullptr, nullptr);
+            Pa().pa_stream_disconnect(flujo);
+            Pa().pa_stream_unref(flujo);
             flujo = nullptr;
         }
     }
@@ -102,20 +163,20 @@ struct TMediaPlayer::Sonido {
     {
         const pa_sample_spec formato = Formato(*clip);
         pa_channel_map mapa;
-        pa_channel_map_init_extend(&mapa, formato.channels, PA_CHANNEL_MAP_WAVEEX);
+        Pa().pa_channel_map_init_extend(&mapa, formato.channels, PA_CHANNEL_MAP_WAVEEX);
         enviado = 0;
-        flujo = pa_stream_new(contexto, "clip", &formato, &mapa);
+        flujo = Pa().pa_stream_new(contexto, "clip", &formato, &mapa);
         if (!flujo)
             return Error();
-        pa_stream_set_state_callback(flujo, &EstadoFlujo, this);
-        pa_stream_set_write_callback(flujo, &Escribe, this);
+        Pa().pa_stream_set_state_callback(flujo, &EstadoFlujo, this);
+        Pa().pa_stream_set_write_callback(flujo, &Escribe, this);
         pa_buffer_attr atributos;
         atributos.maxlength = static_cast<std::uint32_t>(-1);
-        atributos.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(Adelanto, &formato));
+        atributos.tlength = static_cast<std::uint32_t>(Pa().pa_usec_to_bytes(Adelanto, &formato));
         atributos.prebuf = static_cast<std::uint32_t>(-1);
         atributos.minreq = static_cast<std::uint32_t>(-1);
         atributos.fragsize = static_cast<std::uint32_t>(-1);
-        if (pa_stream_connect_playback(flujo, nullptr, &atributos, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        if (Pa().pa_stream_connect_playback(flujo, nullptr, &atributos, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
             const std::string error = Error();
             QuitaFlujo();
             return error;
@@ -126,7 +187,7 @@ struct TMediaPlayer::Sonido {
     static void EstadoContexto(pa_context* c, void* yo)
     {
         auto* s = static_cast<Sonido*>(yo);
-        const pa_context_state_t estado = pa_context_get_state(c);
+        const pa_context_state_t estado = Pa().pa_context_get_state(c);
         if (estado == PA_CONTEXT_READY && s->pendiente) {
             s->pendiente = false;
             const std::string error = s->IniciaFlujo();
@@ -146,7 +207,7 @@ struct TMediaPlayer::Sonido {
     static void EstadoFlujo(pa_stream* f, void* yo)
     {
         auto* s = static_cast<Sonido*>(yo);
-        if (f != s->flujo || pa_stream_get_state(f) != PA_STREAM_FAILED)
+        if (f != s->flujo || Pa().pa_stream_get_state(f) != PA_STREAM_FAILED)
             return;
         const std::string error = s->Error();
         s->QuitaFlujo();
@@ -165,13 +226,13 @@ struct TMediaPlayer::Sonido {
         // machine cannot leave a gap in the sound; a long clip's rest goes
         // as the server asks for it.
         if (s->enviado == 0)
-            if (const pa_buffer_attr* a = pa_stream_get_buffer_attr(f))
+            if (const pa_buffer_attr* a = Pa().pa_stream_get_buffer_attr(f))
                 pedidos = std::max<std::size_t>(pedidos, a->maxlength);
         std::size_t n = std::min(pedidos - pedidos % cuadro, quedan);
         if (n == 0 && quedan > 0)
             n = cuadro;
         if (n > 0) {
-            if (pa_stream_write(f, s->clip->muestras.data() + s->enviado, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            if (Pa().pa_stream_write(f, s->clip->muestras.data() + s->enviado, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
                 const std::string error = s->Error();
                 s->QuitaFlujo();
                 s->Avisa(false, error);
@@ -182,7 +243,7 @@ struct TMediaPlayer::Sonido {
         // The drain also starts a clip shorter than what the server waits
         // for before it plays, and ends when its last sample was heard.
         if (s->enviado == s->clip->muestras.size() && !s->drenado)
-            s->drenado = pa_stream_drain(f, &Drenado, s);
+            s->drenado = Pa().pa_stream_drain(f, &Drenado, s);
     }
 
     static void Drenado(pa_stream* f, int bien, void* yo)
@@ -190,7 +251,7 @@ struct TMediaPlayer::Sonido {
         auto* s = static_cast<Sonido*>(yo);
         if (f != s->flujo)
             return;
-        pa_operation_unref(s->drenado);
+        Pa().pa_operation_unref(s->drenado);
         s->drenado = nullptr;
         const std::string error = bien ? std::string() : s->Error();
         s->QuitaFlujo();
@@ -210,24 +271,24 @@ TMediaPlayer::~TMediaPlayer()
         Sonido::Candado c(sonido_->bucle);
         sonido_->QuitaFlujo();
         if (sonido_->contexto) {
-            pa_context_set_state_callback(sonido_->contexto, nullptr, nullptr);
-            pa_context_disconnect(sonido_->contexto);
+            Pa().pa_context_set_state_callback(sonido_->contexto, nullptr, nullptr);
+            Pa().pa_context_disconnect(sonido_->contexto);
         }
     }
-    pa_threaded_mainloop_stop(sonido_->bucle);
+    Pa().pa_threaded_mainloop_stop(sonido_->bucle);
     if (sonido_->contexto)
-        pa_context_unref(sonido_->contexto);
-    pa_threaded_mainloop_free(sonido_->bucle);
+        Pa().pa_context_unref(sonido_->contexto);
+    Pa().pa_threaded_mainloop_free(sonido_->bucle);
 }
 
 void TMediaPlayer::Conecta()
 {
     if (!sonido_) {
         auto s = std::make_unique<Sonido>(this);
-        s->bucle = pa_threaded_mainloop_new();
-        if (!s->bucle || pa_threaded_mainloop_start(s->bucle) < 0) {
+        s->bucle = Pa().pa_threaded_mainloop_new();
+        if (!s->bucle || Pa().pa_threaded_mainloop_start(s->bucle) < 0) {
             if (s->bucle)
-                pa_threaded_mainloop_free(s->bucle);
+                Pa().pa_threaded_mainloop_free(s->bucle);
             throw std::runtime_error("No se puede preparar el sonido");
         }
         sonido_ = std::move(s);
@@ -239,20 +300,20 @@ void TMediaPlayer::Conecta()
     // First use, or the server went away: a new connection, made in the
     // background.
     if (s.contexto) {
-        pa_context_set_state_callback(s.contexto, nullptr, nullptr);
-        pa_context_disconnect(s.contexto);
-        pa_context_unref(s.contexto);
+        Pa().pa_context_set_state_callback(s.contexto, nullptr, nullptr);
+        Pa().pa_context_disconnect(s.contexto);
+        Pa().pa_context_unref(s.contexto);
     }
     QByteArray nombre = QCoreApplication::applicationName().toUtf8();
     if (nombre.isEmpty())
         nombre = "QUENTIL";
-    s.contexto = pa_context_new(pa_threaded_mainloop_get_api(s.bucle), nombre.constData());
+    s.contexto = Pa().pa_context_new(Pa().pa_threaded_mainloop_get_api(s.bucle), nombre.constData());
     s.fallida = false;
     s.causa.clear();
     if (!s.contexto)
         throw std::runtime_error("No se puede preparar el sonido");
-    pa_context_set_state_callback(s.contexto, &Sonido::EstadoContexto, &s);
-    if (pa_context_connect(s.contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    Pa().pa_context_set_state_callback(s.contexto, &Sonido::EstadoContexto, &s);
+    if (Pa().pa_context_connect(s.contexto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         s.fallida = true;
         s.causa = s.Error();
     }
@@ -263,7 +324,7 @@ void TMediaPlayer::Open()
     Close();
     auto clip = std::make_shared<const ClipWav>(LeeWav(FileName));
     const pa_sample_spec formato = Formato(*clip);
-    if (!pa_sample_spec_valid(&formato))
+    if (!Pa().pa_sample_spec_valid(&formato))
         throw EArchivo(FileName, "formato de audio no admitido");
     Conecta();
     {
@@ -299,7 +360,7 @@ void TMediaPlayer::Play()
         s.generacion = ++generacion_;
         if (s.fallida)
             error = s.causa.empty() ? std::string("sin servidor de sonido") : s.causa;
-        else if (pa_context_get_state(s.contexto) == PA_CONTEXT_READY)
+        else if (Pa().pa_context_get_state(s.contexto) == PA_CONTEXT_READY)
             error = s.IniciaFlujo();
         else
             s.pendiente = true;

@@ -1,6 +1,7 @@
 #include "platform/PlataformaQt.h"
 
 #include "datafiles/Texto1252.h"
+#include "platform/Cups.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-#include <cups/cups.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -64,12 +64,17 @@ int PlataformaQt::PuntosPorPulgada() const
 
 std::string PlataformaQt::ImpresoraPredeterminada() const
 {
+    // Without the printing library there is no default printer.
+    std::string error;
+    const TCups* cups = Cups(error);
+    if (!cups)
+        return {};
     cups_dest_t* destinos = nullptr;
-    int n = cupsGetDests(&destinos);
+    int n = cups->cupsGetDests(&destinos);
     std::string nombre;
-    if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, destinos))
+    if (cups_dest_t* d = cups->cupsGetDest(nullptr, nullptr, n, destinos))
         nombre = d->name;
-    cupsFreeDests(n, destinos);
+    cups->cupsFreeDests(n, destinos);
     return nombre;
 }
 

@@ -1,6 +1,6 @@
 #include "results/Impresion.h"
 
-#include <cups/cups.h>
+#include "platform/Cups.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,31 +22,34 @@ bool EnviaAImpresora(const std::string& impresora, const std::string& titulo, co
         error = "no printer";
         return false;
     }
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    const TCups* cups = Cups(error);
+    if (!cups)
+        return false;
+    http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC, cups->cupsEncryption(), 1,
                                 EsperaConexionMs, nullptr);
     if (!http) {
-        error = cupsLastErrorString();
+        error = cups->cupsLastErrorString();
         return false;
     }
     cups_option_t* opciones = nullptr;
-    int n = cupsAddOption("raw", "true", 0, &opciones);
-    const int trabajo = cupsCreateJob(http, impresora.c_str(), titulo.c_str(), n, opciones);
-    cupsFreeOptions(n, opciones);
+    int n = cups->cupsAddOption("raw", "true", 0, &opciones);
+    const int trabajo = cups->cupsCreateJob(http, impresora.c_str(), titulo.c_str(), n, opciones);
+    cups->cupsFreeOptions(n, opciones);
     bool ok = trabajo > 0;
     if (ok)
-        ok = cupsStartDocument(http, impresora.c_str(), trabajo, titulo.c_str(), CUPS_FORMAT_RAW, 1) ==
+        ok = cups->cupsStartDocument(http, impresora.c_str(), trabajo, titulo.c_str(), CUPS_FORMAT_RAW, 1) ==
              HTTP_STATUS_CONTINUE;
     if (ok)
-        ok = cupsWriteRequestData(http, datos.data(), datos.size()) == HTTP_STATUS_CONTINUE;
+        ok = cups->cupsWriteRequestData(http, datos.data(), datos.size()) == HTTP_STATUS_CONTINUE;
     if (ok) {
-        ok = cupsFinishDocument(http, impresora.c_str()) < IPP_STATUS_REDIRECTION_OTHER_SITE;
+        ok = cups->cupsFinishDocument(http, impresora.c_str()) < IPP_STATUS_REDIRECTION_OTHER_SITE;
     }
     if (!ok) {
-        error = cupsLastErrorString();
+        error = cups->cupsLastErrorString();
         if (trabajo > 0)
-            cupsCancelJob2(http, impresora.c_str(), trabajo, 0);
+            cups->cupsCancelJob2(http, impresora.c_str(), trabajo, 0);
     }
-    httpClose(http);
+    cups->httpClose(http);
     return ok;
 }
 

@@ -124,7 +124,8 @@ TEST(Arte, ElIconoEsUnTableroNegroYAmarillo)
     EXPECT_EQ(QColor(icono.pixel(30, 1)), QColor(Qt::yellow));
     EXPECT_EQ(QColor(icono.pixel(1, 30)), QColor(Qt::yellow));
     EXPECT_EQ(QColor(icono.pixel(30, 30)), QColor(Qt::black));
-    EXPECT_FALSE(IconoPrograma().isNull());
+    // Decoded when first asked for: the picture is there at its size.
+    EXPECT_EQ(IconoPrograma().pixmap(32, 32).size(), QSize(32, 32));
 }
 
 TEST(Arte, UnNombreSinRecursoDejaLaImagenComoEstaba)
