@@ -19,7 +19,9 @@ public:
     bool Busca(const std::string& ficha, const std::string& archivo);
     // Appends the line to the file and makes it the current record. An
     // enciphered file must already exist; a plain one is created. Any failure
-    // is shown in an error box with its own text and gives false.
+    // is shown in an error box with its own text and gives false. A line
+    // that could forge a record, a field or a file name (FalloDeRegistro) is
+    // such a failure: it is never written and the current record stays.
     bool Agrega(const std::string& linea, const std::string& archivo);
 
     // Field n (from 1) of the current record; empty past its last field.
@@ -34,6 +36,8 @@ public:
 
 private:
     char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
+    // True, after the error box, for a line FalloDeRegistro refuses.
+    bool RehusaRegistro(const std::string& linea, const std::string& archivo) const;
     // Reads the file into lineas_.
     void LeeLineas(const std::string& archivo);
 
