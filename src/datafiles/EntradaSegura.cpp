@@ -59,5 +59,8 @@ std::string FalloDeNombreDeArchivo(std::string_view raiz)
         return W("lleva un separador de carpetas");
     if (raiz.find("..") != std::string_view::npos)
         return W("lleva \"..\"");
+    // "." alone names the folder itself wherever the name is used bare.
+    if (raiz == ".")
+        return W("es \".\"");
     return {};
 }

@@ -28,5 +28,5 @@ std::string FalloDeRegistro(std::string_view linea, char delimitador);
 
 // The stem of a file name in one of the program's folders: not empty, no
 // control byte, no folder separator ("/", or the "\" of the installations'
-// own systems) and no "..".
+// own systems), no ".." and not "." alone.
 std::string FalloDeNombreDeArchivo(std::string_view raiz);
