@@ -1143,6 +1143,10 @@ private:
             inf_.Error(Normas, linea,
                        campo + " is not a line number of veldrix7.exf: from field 4 on a norms line names the lines "
                                "of its exam's sections");
+        else if (m >= 1 && static_cast<std::size_t>(m) <= secciones.size())
+            inf_.Error(Normas, linea,
+                       "its sections add up to more than " + std::to_string(TPermuta::MaxReactivos) +
+                           " items at " + campo + ", more than any exam sheet holds: no score can be computed");
         else
             inf_.Error(Normas, linea,
                        campo + " names line " + std::to_string(m) + " of " + Secciones + ", which has " +

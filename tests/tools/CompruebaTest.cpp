@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                "1,6.5", true, "cover 11 items, but exam 1 has 12"},
         Rotura{"DeviationZero", Cambio("Datos/veldrix3.exf", "1,6.5,2.5,", "1,6.5,0,"), "Datos/veldrix3.exf", "1,6.5",
                true, "standard deviation (field 3) is 0"},
+        Rotura{"CountsThatOverflowTheirSum", Cambio("Datos/veldrix7.exf", "2,6,", "2,2147483647,"),
+               "Datos/veldrix3.exf", "1,6.5", true, "add up to more than 999 items at field 5"},
         Rotura{"NameWhereTheCountGoes", Cambio("Datos/veldrix7.exf", "3,6,Matem", "3,Matem"), "Datos/veldrix7.exf",
                "3,Matem", true, "is not an item count"},
         Rotura{"NoNormsForTheExam", [](const std::string& d) { EscribeBytes(d + "Datos/veldrix3.exf", ""); },
