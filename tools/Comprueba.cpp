@@ -6,6 +6,7 @@
 #include "AjustesCompilados.h"
 #include "controls/CargaJpeg.h"
 #include "datafiles/BuscaArchivo.h"
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/StringData.h"
@@ -18,6 +19,7 @@
 #include "session/Ajustes.h"
 
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <filesystem>
@@ -376,6 +378,12 @@ private:
                         "C_3=" + std::to_string(a_.C_3) + ": only its low 16 bits count, so the data-file key is " +
                             N(llave_));
 
+        const int visiblesEscritos = TMyIniFile(config_).ReadInteger("DATOS", "VISIBLES", 5);
+        if (visiblesEscritos > DatosVisiblesMaximos)
+            AvisoAjuste("DATOS", "VISIBLES",
+                        "VISIBLES=" + std::to_string(visiblesEscritos) + ": sign-in shows at most " +
+                            std::to_string(DatosVisiblesMaximos) + " data items, and reads it as " +
+                            std::to_string(DatosVisiblesMaximos));
         if (a_.VISIBLES < 1)
             ErrorAjuste("DATOS", "VISIBLES",
                         "VISIBLES=" + std::to_string(a_.VISIBLES) +
@@ -689,7 +697,14 @@ private:
             return;
         }
         const auto vedado = ficha.find_first_of(CaracteresVedados);
-        if (vedado != std::string::npos)
+        const auto control = std::find_if(ficha.begin(), ficha.end(),
+                                          [](char c) { return EsControl1252(static_cast<unsigned char>(c)); });
+        if (control != ficha.end())
+            inf_.Error(Fichas, n,
+                       "applicant number " + Q(ficha) + " holds a control character (code " +
+                           std::to_string(static_cast<unsigned char>(*control)) +
+                           "), which the number field refuses: it can never be typed, and it would name no file");
+        else if (vedado != std::string::npos)
             inf_.Error(Fichas, n,
                        "applicant number " + Q(ficha) + " holds " + Q(ficha.substr(vedado, 1)) +
                            ", which the number field refuses: it can never be typed at sign-in");
@@ -1052,10 +1067,18 @@ private:
             return;
         }
         QImage imagen;
-        if (!CargaArchivoImagen(RutaAQString(ruta), imagen))
-            inf_.Error(hallado, 0,
-                       std::string("does not decode as a ") + (extension == ".JPG" ? "JPEG" : "BMP") +
-                           " picture: showing its item stops with an error box");
+        if (!CargaArchivoImagen(RutaAQString(ruta), imagen)) {
+            const QSize tamano = QImageReader(RutaAQString(ruta)).size();
+            if (extension == ".JPG" && qint64(tamano.width()) * tamano.height() > PixelesMaximosJpeg)
+                inf_.Error(hallado, 0,
+                           "is " + std::to_string(tamano.width()) + " x " + std::to_string(tamano.height()) +
+                               " pixels, more than the 4096 x 4096 the program decodes: showing its item stops "
+                               "with an error box");
+            else
+                inf_.Error(hallado, 0,
+                           std::string("does not decode as a ") + (extension == ".JPG" ? "JPEG" : "BMP") +
+                               " picture: showing its item stops with an error box");
+        }
     }
 
     // --- Scoring tables, tutor, backup folder, every text -------------------

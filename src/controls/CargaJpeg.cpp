@@ -52,12 +52,6 @@ void Aviso(j_common_ptr info, int nivel)
     }
 }
 
-// The largest picture we agree to decode: no window of the program shows
-// more than 4096 x 4096 pixels (the largest picture it carries fills a 640 x
-// 480 window), and a header of a few bytes must not make us allocate the
-// hundreds of megabytes it can declare. Checked before anything is
-// allocated for the picture.
-constexpr std::uint64_t PixelesMaximos = 4096ull * 4096ull;
 
 // Everything that lives across setjmp is kept here, outside the function
 // that calls it, so no local is left indeterminate by the jump.
@@ -83,7 +77,10 @@ bool Decodifica(Decodificacion& d, const QByteArray& datos)
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(datos.constData()),
                  static_cast<unsigned long>(datos.size()));
     jpeg_read_header(&d.info, TRUE);
-    if (std::uint64_t(d.info.image_width) * d.info.image_height > PixelesMaximos) {
+    // No window shows more (the largest picture the program carries fills a
+    // 640 x 480 window), and a header of a few bytes must not make us
+    // allocate the hundreds of megabytes it can declare.
+    if (std::uint64_t(d.info.image_width) * d.info.image_height > std::uint64_t(PixelesMaximosJpeg)) {
         d.error = QStringLiteral("imagen demasiado grande");
         jpeg_destroy_decompress(&d.info);
         return false;

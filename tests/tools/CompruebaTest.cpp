@@ -6,8 +6,10 @@
 #include "controls/CargaJpeg.h"
 #include "datafiles/EncryptIt.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 
 #include <functional>
 
@@ -90,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rotura{"ForeignSeal", Cambio(C, "SELLO=" + std::string(quentil::compilado::Sello), "SELLO=ABCD"), C,
                "SELLO=ABCD", true, "seal"},
         Rotura{"NoDataFileKey", Cambio(C, "C_3=27183\n", ""), C, "", true, "the data-file key, is missing"},
+        Rotura{"MoreDataItemsThanSignInShows", Cambio(C, "VISIBLES=4", "VISIBLES=2147483647"), C,
+               "VISIBLES=2147483647", false, "shows at most 100 data items"},
         Rotura{"CommentHoldingABracket", Cambio(C, "[CONTROL]\n", "[CONTROL]\n; see [notes]\n"), C, "; see [notes]",
                true, "ends [CONTROL] here"},
         // The applicant file.
@@ -101,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                "not a code of Datos/carreras.exf"},
         Rotura{"NameBeforeNumber", Cambio(F, "1004,LUIS ÁNGEL RAMÍREZ,", "LUIS ÁNGEL RAMÍREZ,1004,"), F, "LUIS",
                true, "can never be typed"},
+        Rotura{"NumberWithATab", Cambio(F, "1002,", "10\t02,"), F, "10\t02", true, "control character (code 9)"},
         Rotura{"GradeNotANumber", Cambio(F, ",8.7", ",ocho"), F, ",ocho", true, "not a grade"},
         // Lookup lists.
         Rotura{"ExamWithoutADefinition", Cambio("Datos/carreras.exf", "MEDICINA,1", "MEDICINA,2"),
@@ -134,6 +139,22 @@ INSTANTIATE_TEST_SUITE_P(
                    EscribeBytes(d + "Datos/mapa.jpg", "no soy una imagen");
                },
                "Datos/mapa.jpg", "", true, "does not decode as a JPEG picture"},
+        Rotura{"PictureLargerThanTheProgramDecodes",
+               [](const std::string& d) {
+                   Cambia(d + "Datos/MATE1.exf", "M2,MATE,1,0,", "M2,MATE,1,0,mapa.jpg");
+                   // A small picture whose header declares 8192 x 8192.
+                   QImage pequena(8, 8, QImage::Format_RGB32);
+                   pequena.fill(Qt::gray);
+                   QByteArray datos;
+                   QBuffer b(&datos);
+                   b.open(QIODevice::WriteOnly);
+                   QImageWriter(&b, "jpeg").write(pequena);
+                   const int sof = datos.indexOf(QByteArray("\xFF\xC0", 2));
+                   for (int k = 5; k <= 8; ++k)
+                       datos[sof + k] = char(k % 2 ? 0x20 : 0x00);
+                   EscribeBytes(d + "Datos/mapa.jpg", datos.toStdString());
+               },
+               "Datos/mapa.jpg", "", true, "is 8192 x 8192 pixels, more than the 4096 x 4096"},
         Rotura{"PictureTheProgramDoesNotCarry", Cambio("Datos/MATE1.exf", "IM3_JPG", "IM99_JPG"), "Datos/MATE1.exf",
                "M1,MATE", true, "not a picture the program carries"},
         Rotura{"NameTheProgramCuts",
