@@ -5,6 +5,7 @@
 #include "ApoyoFuzz.h"
 
 #include "datafiles/EntradaSegura.h"
+#include "datafiles/EscrituraAtomica.h"
 #include "datafiles/MyStringData.h"
 #include "signin/Fichas.h"
 

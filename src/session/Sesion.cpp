@@ -1,5 +1,6 @@
 #include "session/Sesion.h"
 
+#include "datafiles/EscrituraAtomica.h"
 #include "datafiles/MyIniFile.h"
 #include "platform/Plataforma.h"
 
@@ -34,8 +35,13 @@ void TSesion::ResuelveCarpetas()
         CarpetaPrograma += '/';
     CarpetaDatos = CarpetaPrograma + "Datos/";
     CarpetaResultados = PlataformaActual().CarpetaDatosComunes() + "/QUENTIL_DEMO/Resultados/";
+    // A folder that cannot be created shows later, when a file cannot be
+    // written there.
     std::error_code ec;
     std::filesystem::create_directories(CarpetaResultados, ec);
+    // Copies of sheets whose writer was killed before its rename pile up
+    // otherwise; a live writer's own copy is left alone.
+    RemoveStaleTemporaries(CarpetaResultados);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
 }
 

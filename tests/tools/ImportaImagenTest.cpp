@@ -1,6 +1,6 @@
 // importa's pictures: what becomes a JPEG the program's loader reads, and
 // what is refused before it is decoded.
-#include "ImportaImagen.h"
+#include "tools/ImportaImagen.h"
 
 #include "controls/CargaJpeg.h"
 
