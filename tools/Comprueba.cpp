@@ -6,6 +6,7 @@
 #include "AjustesCompilados.h"
 #include "controls/CargaJpeg.h"
 #include "datafiles/BuscaArchivo.h"
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/StringData.h"
@@ -21,6 +22,7 @@
 #include "store/EAlmacen.h"
 
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <filesystem>
@@ -409,6 +411,12 @@ private:
                             "beginning with \".\"): the program refuses the configuration (\"El nombre de la carpeta "
                             "de resultados no es válido: ...\")");
 
+        const int visiblesEscritos = TMyIniFile(config_).ReadInteger("DATOS", "VISIBLES", 5);
+        if (visiblesEscritos > DatosVisiblesMaximos)
+            AvisoAjuste("DATOS", "VISIBLES",
+                        "VISIBLES=" + std::to_string(visiblesEscritos) + ": sign-in shows at most " +
+                            std::to_string(DatosVisiblesMaximos) + " data items, and reads it as " +
+                            std::to_string(DatosVisiblesMaximos));
         if (a_.VISIBLES < 1)
             ErrorAjuste("DATOS", "VISIBLES",
                         "VISIBLES=" + std::to_string(a_.VISIBLES) +
@@ -764,7 +772,14 @@ private:
             return;
         }
         const auto vedado = ficha.find_first_of(CaracteresVedados);
-        if (vedado != std::string::npos)
+        const auto control = std::find_if(ficha.begin(), ficha.end(),
+                                          [](char c) { return EsControl1252(static_cast<unsigned char>(c)); });
+        if (control != ficha.end())
+            inf_.Error(Fichas, n,
+                       "applicant number " + Q(ficha) + " holds a control character (code " +
+                           std::to_string(static_cast<unsigned char>(*control)) +
+                           "), which the number field refuses: it can never be typed, and it would name no file");
+        else if (vedado != std::string::npos)
             inf_.Error(Fichas, n,
                        "applicant number " + Q(ficha) + " holds " + Q(ficha.substr(vedado, 1)) +
                            ", which the number field refuses: it can never be typed at sign-in");
@@ -1127,10 +1142,18 @@ private:
             return;
         }
         QImage imagen;
-        if (!CargaArchivoImagen(RutaAQString(ruta), imagen))
-            inf_.Error(hallado, 0,
-                       std::string("does not decode as a ") + (extension == ".JPG" ? "JPEG" : "BMP") +
-                           " picture: showing its item stops with an error box");
+        if (!CargaArchivoImagen(RutaAQString(ruta), imagen)) {
+            const QSize tamano = QImageReader(RutaAQString(ruta)).size();
+            if (extension == ".JPG" && qint64(tamano.width()) * tamano.height() > PixelesMaximosJpeg)
+                inf_.Error(hallado, 0,
+                           "is " + std::to_string(tamano.width()) + " x " + std::to_string(tamano.height()) +
+                               " pixels, more than the 4096 x 4096 the program decodes: showing its item stops "
+                               "with an error box");
+            else
+                inf_.Error(hallado, 0,
+                           std::string("does not decode as a ") + (extension == ".JPG" ? "JPEG" : "BMP") +
+                               " picture: showing its item stops with an error box");
+        }
     }
 
     // --- Scoring tables, tutor, backup folder, every text -------------------
@@ -1218,6 +1241,10 @@ private:
             inf_.Error(Normas, linea,
                        campo + " is not a line number of veldrix7.exf: from field 4 on a norms line names the lines "
                                "of its exam's sections");
+        else if (m >= 1 && static_cast<std::size_t>(m) <= secciones.size())
+            inf_.Error(Normas, linea,
+                       "its sections add up to more than " + std::to_string(TPermuta::MaxReactivos) +
+                           " items at " + campo + ", more than any exam sheet holds: no score can be computed");
         else
             inf_.Error(Normas, linea,
                        campo + " names line " + std::to_string(m) + " of " + Secciones + ", which has " +

@@ -19,6 +19,12 @@ bool ImagenAJpeg(const QByteArray& datos, QByteArray& jpeg, std::string& porque)
         jpeg = datos;
         return true;
     }
+    const QSize tamano = lector.size();
+    if (qint64(tamano.width()) * tamano.height() > PixelesMaximosJpeg) {
+        porque = "is " + std::to_string(tamano.width()) + " x " + std::to_string(tamano.height()) +
+                 " pixels, more than the 4096 x 4096 the program shows";
+        return false;
+    }
     const QImage imagen = lector.read();
     if (imagen.isNull()) {
         porque = "does not decode as a picture" +

@@ -9,5 +9,7 @@
 // A JPEG the program's loader already decodes is kept byte for byte; any
 // other picture is read with Qt's image reader (the first frame of an
 // animation; transparent parts on white) and written as a JPEG. False, with
-// `porque`, when the bytes are no picture Qt can read.
+// `porque`, when the bytes are no picture Qt can read or declare a picture
+// larger than the loader decodes (PixelesMaximosJpeg), which is refused from
+// its header, before it is decoded.
 bool ImagenAJpeg(const QByteArray& datos, QByteArray& jpeg, std::string& porque);

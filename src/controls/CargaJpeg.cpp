@@ -4,10 +4,11 @@
 #include <QFileInfo>
 
 #include <csetjmp>
-#include <map>
-#include <string>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -53,9 +54,6 @@ void Aviso(j_common_ptr info, int nivel)
     }
 }
 
-// The largest picture we agree to decode: far beyond any window, small
-// enough that a forged header cannot make us allocate gigabytes.
-constexpr JDIMENSION LadoMaximo = 8192;
 
 // Everything that lives across setjmp is kept here, outside the function
 // that calls it, so no local is left indeterminate by the jump.
@@ -81,7 +79,10 @@ bool Decodifica(Decodificacion& d, const QByteArray& datos)
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(datos.constData()),
                  static_cast<unsigned long>(datos.size()));
     jpeg_read_header(&d.info, TRUE);
-    if (d.info.image_width > LadoMaximo || d.info.image_height > LadoMaximo) {
+    // No window shows more (the largest picture the program carries fills a
+    // 640 x 480 window), and a header of a few bytes must not make us
+    // allocate the hundreds of megabytes it can declare.
+    if (std::uint64_t(d.info.image_width) * d.info.image_height > std::uint64_t(PixelesMaximosJpeg)) {
         d.error = QStringLiteral("imagen demasiado grande");
         jpeg_destroy_decompress(&d.info);
         return false;

@@ -12,8 +12,14 @@
 #include <QImage>
 #include <QString>
 
+// The largest picture the loader decodes, as width x height in pixels:
+// 4096 x 4096, more than any window of the program shows.
+inline constexpr qint64 PixelesMaximosJpeg = 4096LL * 4096LL;
+
 // Decodes JPEG bytes into an RGB32 picture. On failure `destino` is left as
-// it was and `error`, when given, says why.
+// it was and `error`, when given, says why. A picture larger than
+// PixelesMaximosJpeg is refused from its header, before anything is
+// allocated for it.
 bool DecodificaJpeg(const QByteArray& datos, QImage& destino, QString* error = nullptr);
 
 // Fills `destino` from the carried picture of that exact name. A name with

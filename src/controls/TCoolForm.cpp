@@ -6,13 +6,20 @@
 #include <QtEndian>
 
 #include <cstdint>
-#include <limits>
 
 namespace {
 
 constexpr std::uint32_t TamanoCabecera = 32;
 constexpr std::uint32_t TipoRectangulos = 1;
 constexpr std::uint32_t TamanoRect = 16;
+// Every coordinate of a region lies within +-Limite. A window and its screen
+// are far smaller, and within it no union of rectangles can reach a width,
+// a height or an area (the region's own arithmetic multiplies the two) that
+// overflows an int. Reader and writer keep the same limit, so whatever the
+// writer produces, the reader accepts.
+constexpr std::int32_t Limite = 16384;
+
+bool DentroDelLimite(std::int64_t v) { return v >= -Limite && v <= Limite; }
 
 std::uint32_t Palabra(const char* p) { return qFromLittleEndian<std::uint32_t>(p); }
 std::int32_t Entero(const char* p) { return qFromLittleEndian<std::int32_t>(p); }
@@ -77,10 +84,8 @@ bool TCoolForm::LeeRegion(const QByteArray& datos, QRegion& region)
         const std::int32_t derecha = Entero(r + 8), abajo = Entero(r + 12);
         if (derecha <= izquierda || abajo <= arriba)
             return false;
-        // Widths and heights that fit an int: a forged rectangle must not
-        // overflow QRect.
-        if (std::int64_t(derecha) - izquierda > std::numeric_limits<int>::max() / 2
-            || std::int64_t(abajo) - arriba > std::numeric_limits<int>::max() / 2)
+        if (!DentroDelLimite(izquierda) || !DentroDelLimite(arriba) || !DentroDelLimite(derecha) ||
+            !DentroDelLimite(abajo))
             return false;
         leida += QRect(izquierda, arriba, derecha - izquierda, abajo - arriba);
     }
@@ -95,8 +100,11 @@ QByteArray TCoolForm::DatosRegion(const QRegion& region)
         Agrega(datos, 0);
         return datos;
     }
-    const std::uint32_t cuenta = std::uint32_t(region.rectCount());
     const QRect b = region.boundingRect();
+    if (!DentroDelLimite(b.left()) || !DentroDelLimite(b.top()) || !DentroDelLimite(std::int64_t(b.right()) + 1) ||
+        !DentroDelLimite(std::int64_t(b.bottom()) + 1))
+        return {};
+    const std::uint32_t cuenta = std::uint32_t(region.rectCount());
     Agrega(datos, TamanoCabecera + cuenta * TamanoRect);
     Agrega(datos, TamanoCabecera);
     Agrega(datos, TipoRectangulos);

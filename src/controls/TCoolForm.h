@@ -7,9 +7,10 @@
 // windows use: a 32-bit little-endian byte count n, then n bytes: a 32-byte
 // header (header size 32, type 1 = rectangles, rectangle count, data size,
 // bounding rectangle) and the rectangles as four 32-bit little-endian
-// integers left, top, right, bottom (right and bottom exclusive). A count
-// of 0 means no outline: the window stays rectangular. Data that does not
-// follow the layout gives no outline either; it never fails the window.
+// integers left, top, right, bottom (right and bottom exclusive), each
+// between -16384 and 16384. A count of 0 means no outline: the window stays
+// rectangular. Data that does not follow the layout gives no outline
+// either; it never fails the window.
 #pragma once
 
 #include <QByteArray>
@@ -36,7 +37,9 @@ public:
     // Reads region data (the count and what follows). True with an empty
     // region for a count of 0; false for data that breaks the layout.
     static bool LeeRegion(const QByteArray& datos, QRegion& region);
-    // The region data of a region, as LeeRegion reads it back.
+    // The region data of a region, as LeeRegion reads it back; empty data
+    // (no count at all, which LeeRegion refuses) for a region that reaches
+    // beyond the coordinates the layout allows.
     static QByteArray DatosRegion(const QRegion& region);
 
 signals:

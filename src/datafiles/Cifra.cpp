@@ -304,8 +304,10 @@ __attribute__((target("avx2"))) void DescifraAvx2(const unsigned char* in, unsig
         const bool primero = b < bloques;
         const bool segundo = b > 0;
         const unsigned char* const bin = in + b * Bloque;
-        const unsigned char* const ain = bin - Bloque;
-        unsigned char* const aout = out + (b - 1) * Bloque;
+        // Block b-1 exists only from the second round on: before it, these
+        // would point before the buffers.
+        const unsigned char* const ain = segundo ? bin - Bloque : bin;
+        unsigned char* const aout = segundo ? out + (b - 1) * Bloque : out;
         auto& d0 = desde0[b % 2];
         auto& d1 = desde0[(b + 1) % 2];
         __m256i t = _mm256_setzero_si256();

@@ -111,6 +111,15 @@ bool Utf8ACp1252(std::string_view texto, std::string& salida, std::size_t* posic
     return true;
 }
 
+bool CaracterACp1252(char32_t punto, unsigned char& byte)
+{
+    const int b = ByteDe(punto);
+    if (b < 0)
+        return false;
+    byte = static_cast<unsigned char>(b);
+    return true;
+}
+
 std::string W(std::string_view utf8)
 {
     std::string s;

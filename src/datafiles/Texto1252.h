@@ -12,6 +12,10 @@ std::string Cp1252AUtf8(std::string_view texto);
 // the byte offset of the offending character.
 bool Utf8ACp1252(std::string_view texto, std::string& salida, std::size_t* posicion = nullptr);
 
+// The Windows-1252 byte of one character (a Unicode code point); false when
+// Windows-1252 cannot represent it.
+bool CaracterACp1252(char32_t punto, unsigned char& byte);
+
 // For literals of our own sources (always representable): UTF-8 in, 1252 out.
 std::string W(std::string_view utf8);
 

@@ -5,6 +5,7 @@
 #include "datafiles/MyStringData.h"
 #include "exam/Permuta.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +24,25 @@ bool LeeReal(const std::string& texto, double& valor)
     double v = 0;
     auto [ptr, ec] = std::from_chars(inicio, fin, v, std::chars_format::general);
     if (ec != std::errc() || ptr != fin || !std::isfinite(v))
+        return false;
+    valor = v;
+    return true;
+}
+
+// An item count of the section file: plain decimal text with an optional
+// sign, read wide so that no count a file can hold overflows the sum of an
+// exam's sections.
+bool LeeCuenta(const std::string& texto, long long& valor)
+{
+    const char* inicio = texto.data();
+    const char* fin = inicio + texto.size();
+    if (inicio != fin && *inicio == '+')
+        ++inicio;
+    if (inicio == fin || (inicio != texto.data() && *inicio == '-'))
+        return false;
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(inicio, fin, v, 10);
+    if (ec != std::errc() || ptr != fin)
         return false;
     valor = v;
     return true;
@@ -61,7 +81,7 @@ bool LeeTablas(const TLineas& normas, const TLineas& secciones, int numExamen, d
     if (desviacion == 0)
         return falla(Tabla::Normas, numExamen, 3, "Desviacion 0 en las normas del examen " + examen);
 
-    int corrido = 0;
+    long long corrido = 0;
     TMyStringData seccion;
     for (int k = 4; k <= campos.Total(); ++k) {
         int m = 0;
@@ -72,15 +92,20 @@ bool LeeTablas(const TLineas& normas, const TLineas& secciones, int numExamen, d
             return falla(Tabla::Normas, numExamen, k, "No hay linea " + std::to_string(m) + " en las secciones");
         seccion = TMyStringData{};
         seccion.Separa(*lineaSeccion, ',');
-        int cantidad = 0;
-        if (!TextoAEntero(seccion.Campo(2), cantidad))
+        long long cantidad = 0;
+        if (!LeeCuenta(seccion.Campo(2), cantidad))
             return falla(Tabla::Secciones, m, 2, "Cantidad de reactivos no numerica: " + *lineaSeccion);
         TRegSeccion reg;
         reg.Nombre = seccion.Campo(3).substr(0, TCalificacion::LargoNombre);
         if (cantidad >= 1) {
-            reg.Primero = corrido + 1;
+            // No sheet holds more items than this, so no exam's sections can.
+            if (cantidad > TPermuta::MaxReactivos - corrido)
+                return falla(Tabla::Normas, numExamen, k,
+                             "Las secciones del examen " + examen + " suman mas de " +
+                                 std::to_string(TPermuta::MaxReactivos) + " reactivos");
+            reg.Primero = static_cast<int>(corrido + 1);
             corrido += cantidad;
-            reg.Ultimo = corrido;
+            reg.Ultimo = static_cast<int>(corrido);
             reg.Tipo = 1;
         }
         filas.push_back(std::move(reg));
@@ -162,6 +187,14 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
     TFalloTablas fallo;
     if (!LeeTablas(normas, secciones, numExamen, media, desviacion, secciones_, fallo))
         return Falla(fallo.Texto);
+    // Sections that claim items the sheet does not have describe another
+    // exam: the scores would be those of the wrong tables.
+    int cubiertos = 0;
+    for (const TRegSeccion& s : secciones_)
+        cubiertos = std::max(cubiertos, s.Ultimo);
+    if (cubiertos > total)
+        return Falla("Las secciones del examen " + hoja.NumExamen() + " cubren " + std::to_string(cubiertos) +
+                     " reactivos y la hoja tiene " + std::to_string(total));
 
     for (int n = 1; n <= total; ++n) {
         const int b = hoja.NumReactivo(n);

@@ -47,7 +47,8 @@ struct TFalloTablas {
 // The mean, the standard deviation and the section rows (counts at 0) of exam
 // `numExamen` from the lines of the norms and section files, read as scoring
 // reads them. False, with `fallo` saying where, when a line is missing, a
-// field is not a number or the deviation is 0.
+// field is not a number, the deviation is 0, or the sections add up to more
+// items than a sheet can hold (the field of the norms line where they do).
 bool LeeTablas(const std::vector<std::string>& normas, const std::vector<std::string>& secciones, int numExamen,
                double& media, double& desviacion, std::vector<TRegSeccion>& filas, TFalloTablas& fallo);
 
@@ -60,8 +61,8 @@ public:
     // and deviation of grade averages, the two weights percentages of the
     // final score. Every earlier result is dropped first; on any failure
     // (a table file missing or unreadable, a line that is not there, a
-    // field that is not a number, a deviation of 0) Calificado stays false
-    // and Error says why.
+    // field that is not a number, a deviation of 0, sections that cover more
+    // items than the sheet has) Calificado stays false and Error says why.
     bool Califica(const TPermuta& hoja, const std::string& archNormas, const std::string& archSecciones,
                   double promedio, double mediaPromedio, double desvPromedio, double pesoExamen,
                   double pesoPromedio);

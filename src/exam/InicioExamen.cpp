@@ -1,5 +1,6 @@
 #include "exam/InicioExamen.h"
 
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/DefinicionExamen.h"
@@ -95,6 +96,13 @@ TInicio TInicioExamen::Ejecuta()
     TSesion& s = sesion_;
     const TAjustes& a = s.Ajustes;
     s.Ficha = s.Aspirante.Campo(1);
+    // The applicant number names the sheet, its backup and the result file,
+    // and the record line becomes a line of the sheet: before anything is
+    // read, moved aside or written, they are checked once more, whatever
+    // the applicant file or a registration held.
+    if (!FalloDeNombreDeArchivo(s.Ficha).empty() || !FalloDeLinea(s.Aspirante.Texto()).empty())
+        return Falla("No se pueden grabar los resultados en : " + s.CarpetaResultados + s.Ficha + ".dat",
+                     TipoMensaje::Error);
     s.InicioExamen = std::chrono::system_clock::now();
     s.Promedio = 0;
     if (a.POSICION_CALIF > 0) {

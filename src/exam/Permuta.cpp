@@ -1,5 +1,6 @@
 #include "exam/Permuta.h"
 
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/Texto1252.h"
 #include "exam/GrabaThread.h"
 #include "platform/Plataforma.h"
@@ -293,6 +294,10 @@ TLineas TPermuta::Instantanea::Lineas() const
 bool TPermuta::GrabaHoja(const std::string& archivo, const std::string& ficha, const std::string& numExamen,
                          const std::string& minutos, const std::string& registro)
 {
+    // The applicant number names the file and the record line is one line
+    // of it: checked once more at the write, whoever calls.
+    if (!FalloDeNombreDeArchivo(ficha).empty() || !FalloDeLinea(registro).empty())
+        return false;
     try {
         // A sheet keeps the applicant number it was first given.
         if (ficha_.empty() || ficha_ == ficha)

@@ -99,7 +99,9 @@ public:
     // reaches OnErrorGrabacion. Saves to one file are written in the order
     // they were made, so the last one made is the one that stays. The sheet
     // keeps the applicant number it was first given: a different non-empty
-    // `ficha` is ignored.
+    // `ficha` is ignored. False, and nothing written, for a `ficha` that
+    // could not name a file (FalloDeNombreDeArchivo) or a `registro` that
+    // would break the line.
     bool GrabaHoja(const std::string& archivo, const std::string& ficha, const std::string& numExamen,
                    const std::string& minutos, const std::string& registro);
     // The lines of the sheet file for the sheet as it stands.

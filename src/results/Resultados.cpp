@@ -1,5 +1,6 @@
 #include "results/Resultados.h"
 
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/Texto1252.h"
@@ -160,9 +161,8 @@ std::string TResultados::ArchivoResultado() const
 {
     const std::string ficha = sesion_.Aspirante.Campo(1);
     // The applicant number names a file of the results folder and nothing else.
-    if (ficha.empty() || ficha == "." || ficha == ".." || ficha.find('/') != std::string::npos ||
-        ficha.find('\0') != std::string::npos)
-        throw std::invalid_argument("numero de ficha no valido para un archivo: " + ficha);
+    if (const std::string fallo = FalloDeNombreDeArchivo(ficha); !fallo.empty())
+        throw std::invalid_argument("numero de ficha no valido para un archivo: " + fallo);
     return sesion_.CarpetaResultados + ficha + ".rra";
 }
 
@@ -193,4 +193,12 @@ std::string TResultados::LineaResultado() const
     return linea;
 }
 
-void TResultados::GrabaResultado() { WriteFileAtomically(ArchivoResultado(), LineaResultado() + "\r\n"); }
+void TResultados::GrabaResultado()
+{
+    const std::string archivo = ArchivoResultado();
+    const std::string linea = LineaResultado();
+    // The file is one line: a value that would break it is never written.
+    if (const std::string fallo = FalloDeLinea(linea); !fallo.empty())
+        throw std::invalid_argument("linea de resultado no valida: " + fallo);
+    WriteFileAtomically(archivo, linea + "\r\n");
+}

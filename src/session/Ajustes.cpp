@@ -85,7 +85,7 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     if (a.SELLO != quentil::compilado::Sello)
         error = MensajeSelloAjeno();
     a.RESPALDO = ini.ReadBool("TRAYECTORIAS", "RESPALDO", false);
-    a.VISIBLES = ini.ReadInteger("DATOS", "VISIBLES", 5);
+    a.VISIBLES = std::min(ini.ReadInteger("DATOS", "VISIBLES", 5), DatosVisiblesMaximos);
     a.POS_ENLACE = ini.ReadInteger("DATOS", "POS_ENLACE", 3);
     a.POSICION_CALIF = ini.ReadInteger("DATOS", "POSICION_CALIF", 0);
     a.LIMITE = ini.ReadInteger("CONTROL", "LIMITE", 180);

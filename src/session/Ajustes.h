@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// The most applicant data items sign-in shows: a larger DATOS/VISIBLES is
+// read as this many, so a damaged count cannot make sign-in build millions
+// of empty items.
+inline constexpr int DatosVisiblesMaximos = 100;
+
 struct TAjustes {
     // PROTECCION
     int C_3 = 0;  // data-file key: its low 16 bits encipher every data file but the configuration
@@ -21,7 +26,7 @@ struct TAjustes {
     // TRAYECTORIAS
     bool RESPALDO = false;
     // DATOS
-    int VISIBLES = 0;
+    int VISIBLES = 0;  // at most DatosVisiblesMaximos
     int POS_ENLACE = 0;
     int POSICION_CALIF = 0;
     // CONTROL

@@ -1,6 +1,7 @@
 #include "signin/Fichas.h"
 
 #include "datafiles/EncryptIt.h"
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
@@ -19,6 +20,19 @@ std::string TextoDeFallo(const std::exception& e)
     return texto;
 }
 
+}
+
+bool TFichas::RehusaRegistro(const std::string& linea, const std::string& archivo) const
+{
+    // An empty line is simply not written, as it always was.
+    const std::string fallo = linea.empty() ? std::string() : FalloDeRegistro(linea, Delim());
+    if (fallo.empty())
+        return false;
+    std::string ruta;
+    if (!Utf8ACp1252(archivo, ruta))
+        ruta = archivo;
+    ShowMessage(ruta + ": " + fallo, TipoMensaje::Error);
+    return true;
 }
 
 bool TFichas::Toma(const char* p, const char* fin, const std::string& ficha)
@@ -120,6 +134,8 @@ bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
 
 bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
 {
+    if (RehusaRegistro(linea, archivo))
+        return false;
     if (!registro_.Separa(linea, Delim()))
         return false;
     try {

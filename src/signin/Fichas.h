@@ -27,7 +27,9 @@ public:
     // bytes a rewrite of the whole file would give. An enciphered file must
     // already exist; a plain one is created. Any failure is shown in an
     // error box with its own text and gives false; the file is then as it
-    // was.
+    // was. A line that could forge a record, a field or a file name
+    // (FalloDeRegistro) is such a failure: it is never written and the
+    // current record stays.
     bool Agrega(const std::string& linea, const std::string& archivo);
 
     // Field n (from 1) of the current record; empty past its last field.
@@ -42,6 +44,8 @@ public:
 
 private:
     char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
+    // True, after the error box, for a line FalloDeRegistro refuses.
+    bool RehusaRegistro(const std::string& linea, const std::string& archivo) const;
     // Whether the line from p to fin has `ficha` as its key; if so it
     // becomes the current record.
     bool Toma(const char* p, const char* fin, const std::string& ficha);

@@ -5,6 +5,7 @@
 #include "controls/TCoolForm.h"
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
+#include "datafiles/EntradaSegura.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
@@ -369,6 +370,18 @@ bool TFEntrada::CaracterVedado(QChar c)
     return vedados.contains(c);
 }
 
+bool TFEntrada::Imprimible1252(QChar c)
+{
+    // An invisible format character (a soft hyphen) would be stored without
+    // showing; a surrogate half (emoji and the like) has no byte at all.
+    unsigned char byte = 0;
+    return c.category() != QChar::Other_Format && CaracterACp1252(c.unicode(), byte) && !EsControl1252(byte);
+}
+
+bool TFEntrada::CaracterDeFicha(QChar c) { return !CaracterVedado(c) && Imprimible1252(c); }
+
+bool TFEntrada::CaracterDeNombre(QChar c) { return c != QLatin1Char(',') && Imprimible1252(c); }
+
 bool TFEntrada::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == edtFicha && evento->type() == QEvent::KeyPress) {
@@ -396,36 +409,45 @@ bool TFEntrada::edtFichaKeyPress(QChar tecla)
     return CaracterVedado(tecla);
 }
 
+void TFEntrada::Filtra(QLineEdit* campo, bool (*admite)(QChar), bool sinAlmohadillaInicial)
+{
+    // Composed first, so that a letter pasted as a base and an accent (as
+    // some systems write "é") is the one Windows-1252 character it shows.
+    const auto limpia = [&](const QString& texto) {
+        QString limpio;
+        for (QChar c : texto.normalized(QString::NormalizationForm_C)) {
+            if (admite(c) && !(sinAlmohadillaInicial && limpio.isEmpty() && c == QLatin1Char('#')))
+                limpio += c;
+        }
+        return limpio;
+    };
+    const QString texto = campo->text();
+    const QString limpio = limpia(texto);
+    if (limpio == texto)
+        return;
+    const int cursor = static_cast<int>(limpia(texto.left(campo->cursorPosition())).size());
+    campo->setText(limpio);
+    campo->setCursorPosition(cursor);
+}
+
 void TFEntrada::LimpiaFicha()
 {
     // Pasted, dropped or programmatically set text goes through the same
     // filter as typed keys: an applicant number names files of the results
-    // folder and must never hold a path separator, "." or ",".
-    const QString texto = edtFicha->text();
-    QString limpio;
-    for (QChar c : texto) {
-        if (!CaracterVedado(c))
-            limpio += c;
-    }
-    if (limpio != texto) {
-        const int cursor = edtFicha->cursorPosition() - (texto.size() - limpio.size());
-        edtFicha->setText(limpio);
-        edtFicha->setCursorPosition(std::max(0, cursor));
-    }
+    // folder and must never hold a path separator, "." or ",", nor a
+    // control character or one Windows-1252 cannot store.
+    Filtra(edtFicha, CaracterDeFicha, false);
 }
 
 void TFEntrada::LimpiaNombre()
 {
-    // A comma would add fields to the applicant's record (field 9 names a
-    // sheet whose answers are taken over), so the name never holds one.
-    const QString texto = edtNombre->text();
-    if (texto.contains(QLatin1Char(','))) {
-        const int cursor = edtNombre->cursorPosition() - static_cast<int>(texto.count(QLatin1Char(',')));
-        QString limpio = texto;
-        limpio.remove(QLatin1Char(','));
-        edtNombre->setText(limpio);
-        edtNombre->setCursorPosition(std::max(0, cursor));
-    }
+    // The name becomes a field of the applicant's record: a comma would add
+    // fields (field 9 names a sheet whose answers are taken over), CR or LF
+    // a whole forged record, a leading "#" would make the field lists drop
+    // it, and a character Windows-1252 cannot store would be written as
+    // "?". Such characters are dropped quietly, as typed, so the field
+    // shows exactly what the record will hold.
+    Filtra(edtNombre, CaracterDeNombre, true);
 }
 
 void TFEntrada::edtFichaChange()

@@ -85,9 +85,17 @@ private:
     void DevuelveCaptions();
     void LimpiaFicha();
     void LimpiaNombre();
-    // The characters an applicant number may never hold: typed, pasted,
-    // dropped or set, they are dropped.
+    // The characters the number field swallows as keys.
     static bool CaracterVedado(QChar c);
+    // A character Windows-1252 stores as a printable one.
+    static bool Imprimible1252(QChar c);
+    // What each field may hold, typed, pasted, dropped or set; anything
+    // else is dropped.
+    static bool CaracterDeFicha(QChar c);
+    static bool CaracterDeNombre(QChar c);
+    // Drops from the field what `admite` refuses (and a leading "#" when
+    // asked), keeping the cursor after the same kept characters.
+    static void Filtra(QLineEdit* campo, bool (*admite)(QChar), bool sinAlmohadillaInicial);
     // Runs a handler; a failure that escapes it goes to the default error report.
     template <class F> void Protegido(F&& f);
 

@@ -192,6 +192,51 @@ TEST(JpegDanado, FallaSinTerminarElProgramaYSinTocarElDestino)
     EXPECT_EQ(imagen.size(), QSize(84, 60));
 }
 
+// The frame header's height and width set to `alto` and `ancho`.
+QByteArray ConTamano(QByteArray d, int ancho, int alto)
+{
+    const int sof = d.indexOf(QByteArray("\xFF\xC0", 2));
+    d[sof + 5] = char(alto >> 8);
+    d[sof + 6] = char(alto & 0xFF);
+    d[sof + 7] = char(ancho >> 8);
+    d[sof + 8] = char(ancho & 0xFF);
+    return d;
+}
+
+// A picture larger than any window can show is refused from its header,
+// before a byte is allocated for it: a JPEG of a few kilobytes once declared
+// 8192 x 8192 and made the loader take 256 MiB.
+TEST(JpegEnorme, SeRechazaPorSuCabeceraAntesDeReservarMemoria)
+{
+    AplicacionDePrueba();
+    QImage grande(4096, 4096, QImage::Format_Grayscale8);
+    grande.fill(128);
+    QByteArray limite;
+    QBuffer b(&limite);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&b, "jpeg");
+    escritor.setQuality(10);
+    ASSERT_TRUE(escritor.write(grande)) << escritor.errorString().toStdString();
+    QImage imagen;
+    ASSERT_TRUE(DecodificaJpeg(limite, imagen));
+    EXPECT_EQ(imagen.size(), QSize(4096, 4096));
+
+    const Danado casos[] = {
+        {"pequeno que dice 8192 x 8192", ConTamano(JpegDePrueba(), 8192, 8192)},
+        {"un pixel de ancho de mas", ConTamano(limite, 4097, 4096)},
+        {"una tira larguisima", ConTamano(JpegDePrueba(), 65000, 300)},
+    };
+    for (const Danado& c : casos) {
+        QImage destino(2, 2, QImage::Format_RGB32);
+        destino.fill(Qt::green);
+        const QImage antes = destino;
+        QString error;
+        EXPECT_FALSE(DecodificaJpeg(c.datos, destino, &error)) << c.caso;
+        EXPECT_EQ(error, QStringLiteral("imagen demasiado grande")) << c.caso;
+        EXPECT_EQ(destino, antes) << c.caso;
+    }
+}
+
 TEST(JpegGris, UnJpegEnGrisesSaleEnColorDirecto)
 {
     AplicacionDePrueba();

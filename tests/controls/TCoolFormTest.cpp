@@ -127,15 +127,77 @@ TEST_F(Piel, DatosMalFormadosNoDanForma)
     }
 }
 
-TEST_F(Piel, UnaRegionSeLeeComoSeEscribio)
+QByteArray DatosDe(const std::vector<QRect>& rectangulos)
 {
-    const QRegion forma = QRegion(0, 0, 10, 10) + QRegion(5, 10, 20, 4);
-    QRegion leida;
-    ASSERT_TRUE(TCoolForm::LeeRegion(TCoolForm::DatosRegion(forma), leida));
-    EXPECT_EQ(leida, forma);
-    ASSERT_TRUE(TCoolForm::LeeRegion(TCoolForm::DatosRegion(QRegion()), leida));
-    EXPECT_TRUE(leida.isEmpty());
+    QByteArray d;
+    const auto agrega = [&d](std::int32_t v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        d.append(b, 4);
+    };
+    const auto cuenta = std::int32_t(rectangulos.size());
+    agrega(32 + 16 * cuenta);
+    for (std::int32_t v : {32, 1, cuenta, 16 * cuenta, 0, 0, 0, 0})
+        agrega(v);
+    for (const QRect& r : rectangulos) {
+        for (int v : {r.left(), r.top(), r.right() + 1, r.bottom() + 1})
+            agrega(v);
+    }
+    return d;
 }
+
+// What the writer produces, the reader accepts, and it reads back the same
+// region; a region the layout cannot hold the writer refuses.
+struct Viaje {
+    const char* caso;
+    std::vector<QRect> rectangulos;
+    bool cabe;
+};
+
+void PrintTo(const Viaje& v, std::ostream* os) { *os << v.caso; }
+
+class IdaYVuelta : public ::testing::TestWithParam<Viaje> {};
+
+TEST_P(IdaYVuelta, LoQueElEscritorDaElLectorLoToma)
+{
+    AplicacionDePrueba();
+    const Viaje& v = GetParam();
+    QRegion forma;
+    for (const QRect& r : v.rectangulos)
+        forma += r;
+    const QByteArray datos = TCoolForm::DatosRegion(forma);
+    QRegion leida(1, 1, 1, 1);
+    if (!v.cabe) {
+        EXPECT_TRUE(datos.isEmpty());
+        EXPECT_FALSE(TCoolForm::LeeRegion(datos, leida));
+        // Nor does the reader take those rectangles from data of its own.
+        EXPECT_FALSE(TCoolForm::LeeRegion(DatosDe(v.rectangulos), leida));
+        return;
+    }
+    ASSERT_TRUE(TCoolForm::LeeRegion(datos, leida));
+    EXPECT_EQ(leida, forma);
+    ASSERT_TRUE(TCoolForm::LeeRegion(DatosDe(v.rectangulos), leida));
+    EXPECT_EQ(leida, forma);
+    EXPECT_EQ(TCoolForm::DatosRegion(leida), datos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regiones, IdaYVuelta,
+    ::testing::Values(
+        Viaje{"Vacia", {}, true},
+        Viaje{"DosBandas", {QRect(0, 0, 10, 10), QRect(5, 10, 20, 4)}, true},
+        Viaje{"Negativas", {QRect(-40, -30, 10, 10), QRect(-35, -20, 5, 5)}, true},
+        // Two rectangles that the region joins into one band as wide as the
+        // layout allows: each legal, and so is their union.
+        Viaje{"DosQueSeUnenHastaElLimite", {QRect(-16384, 0, 16384, 8), QRect(0, 0, 16384, 8)}, true},
+        Viaje{"UnaEsquinaEnCadaLimite", {QRect(-16384, -16384, 1, 1), QRect(16383, 16383, 1, 1)}, true},
+        Viaje{"UnPixelMasAllaDelLimite", {QRect(0, 0, 16385, 8)}, false},
+        Viaje{"MuyLejos", {QRect(1 << 29, 0, 10, 10)}, false},
+        // Once legal to the reader (each narrower than INT_MAX / 2), their
+        // union was not.
+        Viaje{"DosQueSeUnianMasAnchasQueUnInt",
+              {QRect(-(1 << 29), 0, 1 << 29, 1), QRect(0, 0, (1 << 29) + 1000, 1)}, false}),
+    [](const auto& info) { return std::string(info.param.caso); });
 
 class Arrastre : public ::testing::Test {
 protected:

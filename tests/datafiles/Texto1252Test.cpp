@@ -101,3 +101,35 @@ TEST(Texto1252, MayusculasSoloParaLetrasAscii)
 }
 
 }
+
+namespace {
+
+struct Punto {
+    const char* nombre;
+    char32_t punto;
+    int byte;  // -1: Windows-1252 cannot hold it
+};
+
+void PrintTo(const Punto& p, std::ostream* os) { *os << p.nombre; }
+
+class UnCaracter : public testing::TestWithParam<Punto> {};
+
+TEST_P(UnCaracter, DaSuByteOFalla)
+{
+    const Punto& p = GetParam();
+    unsigned char b = 0;
+    ASSERT_EQ(CaracterACp1252(p.punto, b), p.byte >= 0);
+    if (p.byte >= 0) {
+        EXPECT_EQ(b, p.byte);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Puntos, UnCaracter,
+                         testing::Values(Punto{"Letra", U'A', 0x41}, Punto{"Euro", U'\u20AC', 0x80},
+                                         Punto{"Enie", U'\u00F1', 0xF1}, Punto{"IndefinidoComoC1", U'\u0081', 0x81},
+                                         Punto{"LConBarra", U'\u0141', -1}, Punto{"Omega", U'\u03A9', -1},
+                                         Punto{"Ideograma", U'\u65E5', -1}, Punto{"Emoji", U'\U0001F600', -1},
+                                         Punto{"MitadDeSustituto", U'\xD800', -1}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+}

@@ -320,7 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FilaFalla{"MediaQueNoEsNumero", {"1,25a,5,1,2,3"}, SeccionesBase, "1", 0, 1},
                       FilaFalla{"DesviacionQueNoEsNumero", {"1,25,,1,2,3"}, SeccionesBase, "1", 0, 1},
                       FilaFalla{"DesviacionCero", {"1,25,0,1,2,3"}, SeccionesBase, "1", 0, 1},
-                      FilaFalla{"DesviacionDePromediosCero", NormasBase, SeccionesBase, "1", 8.5, 0}),
+                      FilaFalla{"DesviacionDePromediosCero", NormasBase, SeccionesBase, "1", 8.5, 0},
+                      // Counts near 2^31 whose sum overflowed a 32-bit total.
+                      FilaFalla{"CuentasQueDesbordanSuSuma", {"1,25,5,1,2"},
+                                {"1,2147483647,A", "2,2147483647,B"}, "1", 0, 1},
+                      FilaFalla{"CuentaQueNoCabeEnNingunEntero", {"1,25,5,1"}, {"1,99999999999999999999,A"}, "1", 0, 1},
+                      FilaFalla{"MasReactivosDeLosQueCabenEnUnaHoja", {"1,25,5,1"}, {"1,1000,A"}, "1", 0, 1},
+                      FilaFalla{"SeccionesQueCubrenMasQueLaHoja", NormasBase, {"1,0,A", "2,10,B", "3,31,C"}, "1", 0, 1}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(CalificaTest, UnaHojaNoLeidaNoSeCalifica)
@@ -425,7 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FilaTablas{"DeviationZero", {"1,25,0,1"}, SeccionesBase, T::Normas, 1, 3},
                       FilaTablas{"SectionNumber", {"1,25,5,1,dos"}, SeccionesBase, T::Normas, 1, 5},
                       FilaTablas{"NoSectionLine", {"1,25,5,1,9"}, SeccionesBase, T::Normas, 1, 5},
-                      FilaTablas{"Count", {"1,25,5,1,2"}, {"1,0,A", "2,B,10"}, T::Secciones, 2, 2}),
+                      FilaTablas{"Count", {"1,25,5,1,2"}, {"1,0,A", "2,B,10"}, T::Secciones, 2, 2},
+                      FilaTablas{"CountsOverflowTheirSum", {"1,25,5,1,2"}, {"1,2147483647,A", "2,2147483647,B"},
+                                 T::Normas, 1, 4},
+                      FilaTablas{"MoreItemsThanASheet", {"1,25,5,2,1"}, {"1,1,A", "2,999,B"}, T::Normas, 1, 5}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }

@@ -314,6 +314,32 @@ TEST_F(InicioExamen, LasPosicionesTomadasDeOtraHojaSonLasDeEsaHoja)
     EXPECT_FALSE(Comienza().Examen.Tomado);
 }
 
+// An applicant number that could not name a file, or a record line that
+// would break the sheet, stops the start before anything is read, moved
+// aside or written, with the message of a failed save.
+TEST_F(InicioExamen, UnaFichaQueNoNombraUnArchivoNoLeeNiApartaNiEscribeNada)
+{
+    Configura({"[TRAYECTORIAS]", "RESPALDO=TRUE"});
+    // What "../x" would reach from the results folder: an unreadable sheet
+    // that the start would otherwise move aside.
+    EscribeBytes(tmp / "x.dat", "no es una hoja");
+    for (const std::string registro : {"../x,ANA,07", "10\x01" "02,ANA,07", ",ANA,07", "..,ANA,07",
+                                       "1002,ANA\r\n1003,FALSO,07"}) {
+        s.PonAspirante(registro);
+        const TInicio r = Comienza();
+        EXPECT_FALSE(r.Listo()) << registro;
+        EXPECT_EQ(r.Mensaje, "No se pueden grabar los resultados en : " + s.CarpetaResultados + s.Aspirante.Campo(1) +
+                                 ".dat");
+        EXPECT_EQ(r.Tipo, TipoMensaje::Error);
+        EXPECT_EQ(r.Examen.Hoja, nullptr);
+    }
+    EXPECT_EQ(LeeBytes(tmp / "x.dat"), "no es una hoja");
+    EXPECT_FALSE(Existe(tmp / "x.dat.ilegible"));
+    EXPECT_TRUE(std::filesystem::is_empty(s.CarpetaResultados));
+    EXPECT_TRUE(std::filesystem::is_empty(s.CarpetaRespaldo));
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
 // Every way the start stops: the message, its box, and nothing started.
 struct CasoFalla {
     const char* nombre;

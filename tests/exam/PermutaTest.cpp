@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -867,6 +868,28 @@ TEST(BloquesDePermutacion, NameTheFirstLineThatBreaksTheRule)
     EXPECT_EQ(malo, 2u);
     EXPECT_EQ(BloquesDePermutacion({"", "0"}, bloques, &malo), 0);
     EXPECT_EQ(malo, 2u);
+}
+
+}
+
+namespace {
+
+// The sheet's own check at the write, whoever calls: a number that could not
+// name a file or a record line that would break the sheet saves nothing.
+TEST_F(HojaTest, UnaGrabacionQueFalsificariaUnArchivoOUnaLineaNoEscribeNada)
+{
+    hoja.SetReactivos(3);
+    ASSERT_TRUE(hoja.GeneraPermuta());
+    struct Caso {
+        const char* ficha;
+        const char* registro;
+    };
+    for (const Caso c : {Caso{"../4711", "4711,Ana"}, Caso{"47\t11", "4711,Ana"}, Caso{"", "4711,Ana"},
+                         Caso{"4711", "4711,Ana\r\n4712,Falso"}, Caso{"4711", "4711,Ana\n"}}) {
+        EXPECT_FALSE(hoja.GrabaHoja(carpeta / "4711.dat", c.ficha, "1", "37", c.registro)) << c.ficha;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(carpeta.Ruta()));
+    GrabaYEspera(carpeta / "4711.dat");
 }
 
 }

@@ -62,12 +62,21 @@ TEST_F(Resultados, UnArchivoDeResultadoQueNoSePuedeEscribirLanza)
 
 TEST_F(Resultados, UnaFichaQueNoEsNombreDeArchivoNoEscribeNada)
 {
-    for (const char* ficha : {"../x", "..", ".", ""}) {
+    for (const char* ficha : {"../x", "..", ".", "", "a\\..\\x", "x\x01", "x\t"}) {
         sesion.PonAspirante(std::string(ficha) + ",ANA,07,A");
         ASSERT_TRUE(r.Califica(hoja));
         EXPECT_THROW(r.GrabaResultado(), std::invalid_argument) << ficha;
     }
     EXPECT_FALSE(Existe(carpeta / "x.rra"));
+    EXPECT_TRUE(std::filesystem::is_empty(sesion.CarpetaResultados));
+}
+
+TEST_F(Resultados, UnValorQueRomperiaLaLineaNoEscribeNada)
+{
+    sesion.NombreEnlace = "MEDICINA\r\n4712,FALSO";
+    ASSERT_TRUE(r.Califica(hoja));
+    EXPECT_THROW(r.GrabaResultado(), std::invalid_argument);
+    EXPECT_FALSE(Existe(Rra()));
 }
 
 TEST_F(Resultados, ElReporteVaEnSuEnvolturaDeTamano)

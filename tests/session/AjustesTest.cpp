@@ -175,6 +175,16 @@ TEST(Ajustes, SinDatosVisiblesNoSeLeeNingunDato)
     EXPECT_TRUE(a.Enlaces.empty());
 }
 
+TEST(Ajustes, UnaCuentaDeDatosVisiblesEnormeSeLeeComoElMaximo)
+{
+    // A damaged count once made sign-in build two thousand million items.
+    const TAjustes a = Lee({"[AUTENTIFICA]", Sello, "[DATOS]", "VISIBLES=2147483647", "DATO1=Ficha"});
+    EXPECT_EQ(a.VISIBLES, DatosVisiblesMaximos);
+    ASSERT_EQ(a.Titulos.size(), std::size_t(DatosVisiblesMaximos));
+    EXPECT_EQ(a.Titulos.front(), "Ficha");
+    EXPECT_EQ(a.Titulos.back(), "DATOS");
+}
+
 TEST(Ajustes, UnPesoQueNoEsNumeroConservaSuValorPorDefecto)
 {
     const TAjustes a = Lee({"[AUTENTIFICA]", Sello, "[RESULTADOS]", "PESO_EXAMEN=60%", "PESO_PROMEDIO=7.25"});

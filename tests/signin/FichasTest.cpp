@@ -469,5 +469,46 @@ TEST(Fichas, DosProcesosQueRegistranALaVezNoSeMezclan)
     EXPECT_EQ(std::set<std::string>(lineas.begin() + 1, lineas.end()), esperadas);
 }
 
+
+// Lines a hostile registration could hand over, whatever the window let
+// through: none reaches the file, and the record found before stays.
+struct CasoRehusado {
+    const char* nombre;
+    std::string linea;
+    const char* motivo;
+};
+
+void PrintTo(const CasoRehusado& c, std::ostream* os) { *os << c.nombre; }
+
+class Rehusa : public ::testing::TestWithParam<CasoRehusado> {};
+
+TEST_P(Rehusa, UnaLineaQueFalsificariaAlgoNoSeEscribe)
+{
+    const CasoRehusado& c = GetParam();
+    CarpetaTemporal tmp;
+    PlataformaFalsa plataforma;
+    const std::string archivo = tmp / "veldrix2.exf";
+    EscribeBytes(archivo, "8450,ANA,07,A,12/05/2004,0\r\n");
+    TFichas f;
+    f.Encriptado = false;
+    ASSERT_TRUE(f.Busca("8450", archivo));
+    EXPECT_FALSE(f.Agrega(c.linea, archivo));
+    EXPECT_EQ(LeeBytes(archivo), "8450,ANA,07,A,12/05/2004,0\r\n");
+    EXPECT_EQ(f.Registro(), "8450,ANA,07,A,12/05/2004,0");
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Error);
+    EXPECT_NE(plataforma.mensajes[0].Utf8().find("veldrix2.exf: "), std::string::npos);
+    EXPECT_NE(plataforma.mensajes[0].Utf8().find(c.motivo), std::string::npos) << plataforma.mensajes[0].Utf8();
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Lineas, Rehusa,
+    ::testing::Values(CasoRehusado{"UnNombreConCrLfYOtroAspirante", "8451,Z\r\n8452,05,B,12/05/2004,0", "control"},
+                      CasoRehusado{"UnNumeroConSohYTab", "8\x01\t40,ANA,07,12/05/2004,0", "control"},
+                      CasoRehusado{"UnNombreQueEmpiezaConAlmohadilla", "8453,#ANA,07,12/05/2004,0", "campo 2"},
+                      CasoRehusado{"UnNumeroQueSubeDeCarpeta", "../../x,ANA,07,12/05/2004,0", "separador"},
+                      CasoRehusado{"UnNumeroConPuntoPunto", "..,ANA,07,12/05/2004,0", "\"..\""},
+                      CasoRehusado{"UnNumeroVacio", ",ANA,07,12/05/2004,0", "ficha"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}

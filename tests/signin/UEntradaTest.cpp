@@ -11,11 +11,14 @@
 #include "controls/TCoolForm.h"
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
+#include "platform/PlataformaQt.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include <memory>
 #include <ostream>
@@ -572,5 +575,132 @@ TEST_F(Entrada, ElNombreNuncaLlevaComas)
     Teclea(Nombre(), ",C");
     EXPECT_EQ(Nombre().text(), QStringLiteral("ABC"));
 }
+
+// Hostile input through the real window: each row puts its text into one
+// field the way an applicant could (typed keys, the clipboard and Ctrl+V, a
+// drop, or set), then checks what the field shows and the exact bytes the
+// registration that follows appends to the (plain) applicant file. What a
+// field shows is what is written, and nothing typed, pasted or dropped can
+// put a second line, a control character, a dropped field or a path there.
+enum class Via { Teclas, Pega, Suelta, Pone };
+
+struct Hostil {
+    const char* nombre;
+    const char* campo;    // "edtFicha" or "edtNombre"
+    Via via;
+    std::string entrada;  // UTF-8
+    std::string muestra;  // UTF-8: what the field shows afterwards
+    std::string agregado;  // UTF-8: the line appended, without its CR LF; "" for none
+};
+
+void PrintTo(const Hostil& h, std::ostream* os) { *os << h.nombre; }
+
+class EntradaHostil : public Entrada, public ::testing::WithParamInterface<Hostil> {
+protected:
+    void Pon(QLineEdit& campo, Via via, const QString& texto)
+    {
+        switch (via) {
+        case Via::Teclas:
+            // One key per character, carrying the character as its text, as
+            // a keyboard or an input method sends it; CR, LF and TAB come as
+            // the keys that make them.
+            for (const char32_t punto : texto.toUcs4()) {
+                const Qt::Key tecla = punto == '\r' || punto == '\n' ? Qt::Key_Return
+                                      : punto == '\t'                 ? Qt::Key_Tab
+                                                                      : Qt::Key_unknown;
+                QTest::sendKeyEvent(QTest::Click, &campo, tecla, QString::fromUcs4(&punto, 1), Qt::NoModifier);
+            }
+            break;
+        case Via::Pega:
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(&campo, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Via::Suelta: {
+            QMimeData datos;
+            datos.setText(texto);
+            const QPointF donde(campo.width() - 2, campo.height() / 2);
+            QDragEnterEvent entra(donde.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&campo, &entra);
+            ASSERT_TRUE(entra.isAccepted());
+            QDropEvent suelta(donde, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&campo, &suelta);
+            break;
+        }
+        case Via::Pone:
+            campo.setText(texto);
+            break;
+        }
+    }
+};
+
+TEST_P(EntradaHostil, LoQueMuestraElCampoEsLoQueSeEscribe)
+{
+    const Hostil& h = GetParam();
+    Instala({"SOLO_UNA_CARRERA=TRUE", "CARRERA_FIJA=07", "ENCRIPTA_FICHAS=FALSE", "UNA_FICHA=FALSE"});
+    const std::string antes = "1001,ANA,07,A,12/05/2004,0\r\n";
+    EscribeBytes(programa + "veldrix2.exf", antes);
+    plataforma.hoy = {3, 7, 2026};
+    Abre();
+    const bool numero = std::string(h.campo) == "edtFicha";
+    if (!numero)
+        Busca("5555");
+    QLineEdit& campo = C<QLineEdit>(h.campo);
+    ASSERT_TRUE(campo.isEnabled());
+    Pon(campo, h.via, QString::fromStdString(h.entrada));
+    EXPECT_EQ(campo.text().toStdString(), h.muestra);
+    if (numero) {
+        Enter(Numero());
+        Teclea(Nombre(), "ANA");
+    }
+    if (Visible("lblContinuar"))
+        Suelta("lblContinuar");
+    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{});
+    const std::string agregado = h.agregado.empty() ? std::string() : W(h.agregado) + "\r\n";
+    EXPECT_EQ(LeeBytes(programa + "veldrix2.exf"), antes + agregado);
+    // Whatever was written is one record, found again by the number shown.
+    if (!h.agregado.empty()) {
+        EXPECT_TRUE(Visible("Visor"));
+        TFichas leido;
+        leido.Encriptado = false;
+        ASSERT_TRUE(leido.Busca(DeQString(Numero().text()), programa + "veldrix2.exf"));
+        EXPECT_EQ(leido.Registro(), W(h.agregado));
+        EXPECT_EQ(leido.Campo(5), "03/07/2026");
+    }
+}
+
+const std::string Registro(const std::string& ficha, const std::string& nombre)
+{
+    return ficha + "," + nombre + ",07,A,03/07/2026,0";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entradas, EntradaHostil,
+    ::testing::Values(
+        Hostil{"NombreConCrLfYUnAspiranteFalsoPegado", "edtNombre", Via::Pega, "Z\r\n8451,05,B,03/07/2026,0",
+               "Z845105B03/07/20260", Registro("5555", "Z845105B03/07/20260")},
+        Hostil{"NombreConCrLfTecleado", "edtNombre", Via::Teclas, "Z\r\n8451", "Z8451", Registro("5555", "Z8451")},
+        Hostil{"NombreConTabSoltado", "edtNombre", Via::Suelta, "A\tB,C", "ABC", Registro("5555", "ABC")},
+        Hostil{"NombreConControlesPuesto", "edtNombre", Via::Pone, "A\x01\x1b\x7f\u0085B", "AB", Registro("5555", "AB")},
+        Hostil{"NombreQueEmpiezaConAlmohadillaTecleado", "edtNombre", Via::Teclas, "#ANA", "ANA",
+               Registro("5555", "ANA")},
+        Hostil{"NombreDeSoloAlmohadillasPegado", "edtNombre", Via::Pega, "##", "", ""},
+        Hostil{"AlmohadillaDentroDelNombre", "edtNombre", Via::Teclas, "ANA #2", "ANA #2", Registro("5555", "ANA #2")},
+        Hostil{"NombrePolacoPegado", "edtNombre", Via::Pega, "Łukasz", "ukasz", Registro("5555", "ukasz")},
+        Hostil{"NombrePolacoTecleado", "edtNombre", Via::Teclas, "Łukasz", "ukasz", Registro("5555", "ukasz")},
+        Hostil{"OmegaIdeogramaYEmoji", "edtNombre", Via::Pega, "AΩ日😀B", "AB", Registro("5555", "AB")},
+        Hostil{"LetrasQueWindows1252Guarda", "edtNombre", Via::Pega, "PÁRAMO ÑÜ€ Œ", "PÁRAMO ÑÜ€ Œ",
+               Registro("5555", "PÁRAMO ÑÜ€ Œ")},
+        Hostil{"AcentoPegadoAparteSeCompone", "edtNombre", Via::Pega, "Jose\u0301", "José", Registro("5555", "José")},
+        Hostil{"GuionInvisible", "edtNombre", Via::Pega, "ANA\u00ADMARIA", "ANAMARIA", Registro("5555", "ANAMARIA")},
+        Hostil{"DiezMilCaracteresEnElNombre", "edtNombre", Via::Pega, std::string(10000, 'A'), std::string(30, 'A'),
+               Registro("5555", std::string(30, 'A'))},
+        Hostil{"NumeroConSohYTabPegado", "edtFicha", Via::Pega, "84\x01\t40", "8440", Registro("8440", "ANA")},
+        Hostil{"NumeroConSohYTabTecleado", "edtFicha", Via::Teclas, "84\x01\t40", "8440", Registro("8440", "ANA")},
+        Hostil{"NumeroConTabSoltado", "edtFicha", Via::Suelta, "84\t4/0", "8440", Registro("8440", "ANA")},
+        Hostil{"NumeroConSaltoPuesto", "edtFicha", Via::Pone, "84\r\n40", "8440", Registro("8440", "ANA")},
+        Hostil{"NumeroConOmegaTecleado", "edtFicha", Via::Teclas, "84Ω", "84", Registro("84", "ANA")},
+        Hostil{"DiezMilCaracteresEnElNumero", "edtFicha", Via::Pega, std::string(10000, '7'), std::string(10, '7'),
+               Registro(std::string(10, '7'), "ANA")}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }

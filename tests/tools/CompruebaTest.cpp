@@ -9,8 +9,10 @@
 #include "session/Sesion.h"
 #include "support/PlataformaFalsa.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 
 #include <functional>
 
@@ -95,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rotura{"NoDataFileKey", Cambio(C, "C_3=27183\n", ""), C, "", true, "the data-file key, is missing"},
         Rotura{"ResultsFolderOutsideTheDataFolder", Cambio(C, "CARPETA_RESULTADOS=", "CARPETA_RESULTADOS=../"), C,
                "CARPETA_RESULTADOS=../", true, "is not a folder name"},
+        Rotura{"MoreDataItemsThanSignInShows", Cambio(C, "VISIBLES=4", "VISIBLES=2147483647"), C,
+               "VISIBLES=2147483647", false, "shows at most 100 data items"},
         Rotura{"CommentHoldingABracket", Cambio(C, "[CONTROL]\n", "[CONTROL]\n; see [notes]\n"), C, "; see [notes]",
                true, "ends [CONTROL] here"},
         Rotura{"StoreOfAnUnknownKind", Cambio(C, "TIPO=SQLITE", "TIPO=MYSQL"), C, "TIPO=MYSQL", true,
@@ -112,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                "not a code of Datos/carreras.exf"},
         Rotura{"NameBeforeNumber", Cambio(F, "1004,LUIS ÁNGEL RAMÍREZ,", "LUIS ÁNGEL RAMÍREZ,1004,"), F, "LUIS",
                true, "can never be typed"},
+        Rotura{"NumberWithATab", Cambio(F, "1002,", "10\t02,"), F, "10\t02", true, "control character (code 9)"},
         Rotura{"GradeNotANumber", Cambio(F, ",8.7", ",ocho"), F, ",ocho", true, "not a grade"},
         // Lookup lists.
         Rotura{"ExamWithoutADefinition", Cambio("Datos/carreras.exf", "MEDICINA,1", "MEDICINA,2"),
@@ -145,6 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
                    EscribeBytes(d + "Datos/mapa.jpg", "no soy una imagen");
                },
                "Datos/mapa.jpg", "", true, "does not decode as a JPEG picture"},
+        Rotura{"PictureLargerThanTheProgramDecodes",
+               [](const std::string& d) {
+                   Cambia(d + "Datos/MATE1.exf", "M2,MATE,1,0,", "M2,MATE,1,0,mapa.jpg");
+                   // A small picture whose header declares 8192 x 8192.
+                   QImage pequena(8, 8, QImage::Format_RGB32);
+                   pequena.fill(Qt::gray);
+                   QByteArray datos;
+                   QBuffer b(&datos);
+                   b.open(QIODevice::WriteOnly);
+                   QImageWriter(&b, "jpeg").write(pequena);
+                   const int sof = datos.indexOf(QByteArray("\xFF\xC0", 2));
+                   for (int k = 5; k <= 8; ++k)
+                       datos[sof + k] = char(k % 2 ? 0x20 : 0x00);
+                   EscribeBytes(d + "Datos/mapa.jpg", datos.toStdString());
+               },
+               "Datos/mapa.jpg", "", true, "is 8192 x 8192 pixels, more than the 4096 x 4096"},
         Rotura{"PictureTheProgramDoesNotCarry", Cambio("Datos/MATE1.exf", "IM3_JPG", "IM99_JPG"), "Datos/MATE1.exf",
                "M1,MATE", true, "not a picture the program carries"},
         Rotura{"NameTheProgramCuts",
@@ -161,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                "1,6.5", true, "cover 11 items, but exam 1 has 12"},
         Rotura{"DeviationZero", Cambio("Datos/veldrix3.exf", "1,6.5,2.5,", "1,6.5,0,"), "Datos/veldrix3.exf", "1,6.5",
                true, "standard deviation (field 3) is 0"},
+        Rotura{"CountsThatOverflowTheirSum", Cambio("Datos/veldrix7.exf", "2,6,", "2,2147483647,"),
+               "Datos/veldrix3.exf", "1,6.5", true, "add up to more than 999 items at field 5"},
         Rotura{"NameWhereTheCountGoes", Cambio("Datos/veldrix7.exf", "3,6,Matem", "3,Matem"), "Datos/veldrix7.exf",
                "3,Matem", true, "is not an item count"},
         Rotura{"NoNormsForTheExam", [](const std::string& d) { EscribeBytes(d + "Datos/veldrix3.exf", ""); },
