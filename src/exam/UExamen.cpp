@@ -431,6 +431,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     std::string tamano = "3";
     if (grandes) {
         for (int k = 1; k <= 5; ++k) {
+            if (hoja.OpcionReactivo(Numero, k) < 0)
+                continue;
             banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
             if (!L.empty() && L.front().size() >= 70) {
                 tamano = "2";
@@ -439,6 +441,13 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         }
     }
     for (int k = 1; k <= 5; ++k) {
+        // A place beyond the exam's option count stays empty: it has no
+        // option to show, and choosing it would record an answer that is no
+        // option at all.
+        if (hoja.OpcionReactivo(Numero, k) < 0) {
+            VOpc[k - 1]->LoadFromLines({});
+            continue;
+        }
         banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
         TLineas vista = L;
         if (grandes) {
@@ -449,6 +458,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     }
 
     HabilitaOpciones(true);
+    for (int k = 1; k <= 5; ++k)
+        NOpc[k - 1]->setEnabled(hoja.OpcionReactivo(Numero, k) >= 0);
     MarcaOpcion(0);
     if (GloboVisible) {
         RelojGlobo->stop();
@@ -564,8 +575,10 @@ void TFExamen::NOpc1MouseUp(QObject* Sender, Qt::MouseButton)
     if (!boton)
         return;
     const int k = boton->Tag();
-    MarcaOpcion(k);
     const int p = lblSel->text().toInt();
+    if (hoja_->OpcionReactivo(p, k) < 0)
+        return;
+    MarcaOpcion(k);
     hoja_->AsignaRespuesta(p, k);
     Nmalla1->AsignaValor(p, k);
 }
@@ -578,6 +591,8 @@ bool TFExamen::FormKeyPress(QChar tecla)
     if (c >= 'A' && c <= 'E') {
         const int k = c - 'A' + 1;
         const int s = Nmalla1->Seleccionada();
+        if (hoja_->OpcionReactivo(s, k) < 0)
+            return true;
         MarcaOpcion(k);
         NOpc[k - 1]->SetSelected(true);
         NOpc[k - 1]->SetFontColor(Qt::black);
