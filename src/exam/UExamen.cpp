@@ -292,10 +292,15 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
 
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
+    CreaAyudas();
     FormCreate();
 }
 
-TFExamen::~TFExamen() { FormDestroy(); }
+TFExamen::~TFExamen()
+{
+    TerminaAyudas();
+    FormDestroy();
+}
 
 void TFExamen::PonDialogoSalida(TFSalir& dialogo) { salir_ = &dialogo; }
 
@@ -404,6 +409,7 @@ void TFExamen::IniciaExamen(const TExamenListo& examen)
         "<p></p><p></p><p><center><b>Para iniciar, presiona uno de los botones de la derecha o presiona la tecla "
         "&lt;Enter&gt; (Intro) en tu teclado para mostrar la primer pregunta.</b></center></p>");
     Lreloj->setText(QString::fromStdString(TextoReloj()));
+    IniciaAyudas(examen);
 }
 
 void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
@@ -613,6 +619,10 @@ bool TFExamen::FormKeyPress(QChar tecla)
     if (c == 'T') {
         if (BtnTexto->isEnabled())
             AlternaTexto();
+        return true;
+    }
+    if (c == 'M' && sesion_.Ajustes.MARCAS) {
+        AlternaMarca();
         return true;
     }
     return false;

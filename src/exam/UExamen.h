@@ -17,13 +17,16 @@
 #pragma once
 
 #include "exam/InicioExamen.h"
+#include "exam/Marcas.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -142,6 +145,25 @@ private:
     // The clock as shown in Lreloj.
     std::string TextoReloj() const;
 
+    // The applicant's aids (UExamenAyudas.cpp), each switched by a setting
+    // that is off by default: the time left and its warnings, flags for
+    // review with their file, the exit dialog's summary, the key help.
+    void CreaAyudas();
+    void IniciaAyudas(const TExamenListo& examen);
+    void TerminaAyudas();
+    // Seconds left before the time limit, never below 0.
+    int SegundosRestantes() const;
+    // The time-left label and the warnings due; run by each clock step.
+    void ActualizaRestante();
+    void AlternaMarca();
+    void GrabaMarcasJunto(const std::string& hoja);
+    // "Sin responder: N · Marcadas: M", or empty when the exit dialog keeps
+    // its plain question.
+    std::string ResumenSalida() const;
+    void MuestraAyudaTeclas();
+    // Shows a balloon at once and hides it after `duracion` milliseconds.
+    void MuestraGlobo(const std::string& texto, QWidget* control, int duracion);
+
     // Runs a handler; a failure that escapes it goes to the default error report.
     template <class F> void Protegido(F&& f);
     void MuestraFondo(const QImage& fondo);
@@ -204,4 +226,16 @@ private:
     int RelojMinutos = 0;
     int RelojSegundos = 0;
     int MinutosSinGrabar = 0;
+
+    // The applicant's aids.
+    QLabel* LRestante = nullptr;
+    TLMDSpeedButton* MarcaBtn = nullptr;
+    // The warning minutes, largest first, and those still to be given.
+    std::vector<int> avisos_;
+    std::vector<int> avisosPendientes_;
+    TMarcas marcas_;
+    // False when a flags file could not be set aside: it is then never
+    // written over.
+    bool marcasGrabables_ = true;
+    std::vector<std::shared_future<void>> grabacionesMarcas_;
 };

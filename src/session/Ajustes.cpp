@@ -93,6 +93,10 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.SOLO_UNA_CARRERA = ini.ReadBool("CONTROL", "SOLO_UNA_CARRERA", true);
     a.CARRERA_FIJA = ini.ReadString("CONTROL", "CARRERA_FIJA", "");
     a.ENCRIPTA_FICHAS = ini.ReadBool("CONTROL", "ENCRIPTA_FICHAS", true);
+    a.MUESTRA_RESTANTE = ini.ReadBool("CONTROL", "MUESTRA_RESTANTE", false);
+    a.AVISOS = ini.ReadString("CONTROL", "AVISOS", "");
+    a.MARCAS = ini.ReadBool("CONTROL", "MARCAS", false);
+    a.AYUDA_TECLAS = ini.ReadBool("CONTROL", "AYUDA_TECLAS", false);
     a.LEYENDA = ini.ReadString("INTERFACE", "LEYENDA", "EXAMEN DE INGLES");
     a.LEYENDA1 = ini.ReadString("INTERFACE", "LEYENDA1", "NOMBRE :");
     a.LEYENDA3 = ini.ReadString("INTERFACE", "LEYENDA3", "EXAMEN PARA :");

@@ -36,6 +36,11 @@ struct TAjustes {
     bool SOLO_UNA_CARRERA = false;
     std::string CARRERA_FIJA;
     bool ENCRIPTA_FICHAS = false;
+    // The applicant's aids on the exam window.
+    bool MUESTRA_RESTANTE = false;
+    std::string AVISOS;  // minutes left, a comma list: "10,5,1"
+    bool MARCAS = false;
+    bool AYUDA_TECLAS = false;
     // INTERFACE
     std::string LEYENDA;
     std::string LEYENDA1;
