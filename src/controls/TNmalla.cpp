@@ -207,7 +207,7 @@ void TNmalla::PonBandera(int Numero, bool on)
 
 void TNmalla::DibujaBandera(QPainter& p, const QRect& r)
 {
-    const int lado = std::max(3, std::min(7, std::min(r.width(), r.height()) / 3));
+    const int lado = std::max(3, std::min(9, std::min(r.width(), r.height()) * 2 / 5));
     const QPoint esquina(r.right() - 1, r.top() + 1);
     const QPoint puntos[3] = {esquina, esquina - QPoint(lado, 0), esquina + QPoint(0, lado)};
     p.save();

@@ -76,7 +76,7 @@ void TFExamen::CreaAyudas()
 {
     LRestante = new QLabel(Panel1);
     LRestante->setObjectName(QStringLiteral("LRestante"));
-    LRestante->setGeometry(476, 412, 146, 18);
+    LRestante->setGeometry(476, 394, 144, 17);
     LRestante->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(13);
