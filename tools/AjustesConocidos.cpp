@@ -66,6 +66,7 @@ const std::vector<TAjusteConocido>& Tabla()
         {"RESULTADOS", "L", T::Texto, ""},
         {"RESULTADOS", "PESO_EXAMEN", T::Real, "50"},
         {"RESULTADOS", "PESO_PROMEDIO", T::Real, "50"},
+        {"RESULTADOS", "REVISION", T::Logico, "FALSE"},
     };
     return tabla;
 }

@@ -8,6 +8,8 @@
 //   exam Iniciado                -> sign-in hidden
 //   exam MuestraResultados       -> results Muestra (the sheet scored)
 //   results FinDelPrograma       -> sign-in closed, which ends the program
+//   results Revisar              -> exam Revisa (the read-only review)
+//   exam FinRevision             -> results VuelveDeRevision
 //   exit confirmation            -> given to the exam window
 #include "controls/CargaJpeg.h"
 #include "controls/Fuentes.h"
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
         QObject::connect(&examen, &TFExamen::Iniciado, &entrada, &QWidget::hide);
         QObject::connect(&examen, &TFExamen::MuestraResultados, &resultado, &TFResult::Muestra);
         QObject::connect(&resultado, &TFResult::FinDelPrograma, &entrada, &QWidget::close);
+        QObject::connect(&resultado, &TFResult::Revisar, &examen, &TFExamen::Revisa);
+        QObject::connect(&examen, &TFExamen::FinRevision, &resultado, &TFResult::VuelveDeRevision);
 
         ocupado.reset();
 

@@ -418,7 +418,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         return;
     const TPermuta& hoja = *hoja_;
     const TReactivo& banco = *banco_;
-    if (!Reloj->isActive())
+    if (!Reloj->isActive() && !revision_)
         Reloj->start();
     const int n = hoja.NumReactivo(Numero);
     lblSel->setText(QString::number(Numero));
@@ -484,6 +484,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         NOpc[r - 1]->SetSelected(true);
         NOpc[r - 1]->SetFontColor(Qt::black);
     }
+    if (revision_)
+        MarcaRevision(Numero);
 
     const std::string texto = banco.ArchivoTexto(n);
     if (!texto.empty()) {
@@ -575,7 +577,7 @@ void TFExamen::HabilitaOpciones(bool on)
 
 void TFExamen::NOpc1MouseUp(QObject* Sender, Qt::MouseButton)
 {
-    if (Nmalla1->Tag() != 1)
+    if (Nmalla1->Tag() != 1 || revision_)
         return;
     auto* boton = qobject_cast<TBtnCool*>(Sender);
     if (!boton)
@@ -594,6 +596,8 @@ bool TFExamen::FormKeyPress(QChar tecla)
     if (Nmalla1->Tag() != 1 || lblSel->text() != QString::number(Nmalla1->Seleccionada()))
         return false;
     const char c = static_cast<char>(tecla.toUpper().toLatin1());
+    if (revision_ && ((c >= 'A' && c <= 'E') || c == 'M'))
+        return true;
     if (c >= 'A' && c <= 'E') {
         const int k = c - 'A' + 1;
         const int s = Nmalla1->Seleccionada();

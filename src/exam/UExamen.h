@@ -29,6 +29,7 @@
 #include <vector>
 
 class QLabel;
+class TCalificacion;
 class QTimer;
 class TBtnCool;
 class TFSalir;
@@ -81,6 +82,12 @@ public slots:
     // clock; then the window takes the screen with its start text, waiting
     // for the first question.
     void IniciaExamen(const TExamenListo& examen);
+    // Read-only review of the ended exam's sheet, as scored in
+    // `calificacion`: every position coloured right, wrong or not answered
+    // on the grid, each question with the applicant's answer and the right
+    // one marked, a summary per section above the panel. Escape (or "Salir
+    // de la guía") ends it. The review never records an answer or saves.
+    void Revisa(const TCalificacion& calificacion);
 
 signals:
     // The window has taken the screen: the sign-in window is to be hidden.
@@ -88,6 +95,8 @@ signals:
     // The exam has ended with RESULTADOS/MUESTRA on: the results of `hoja`
     // are to be shown, modally; the program ends when they close.
     void MuestraResultados(const TPermuta& hoja);
+    // The review has ended: the results are to be shown again.
+    void FinRevision();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -161,6 +170,9 @@ private:
     // its plain question.
     std::string ResumenSalida() const;
     void MuestraAyudaTeclas();
+    // The review's marks on the options of position p, and its end.
+    void MarcaRevision(int p);
+    void TerminaRevision();
     // Shows a balloon at once and hides it after `duracion` milliseconds.
     void MuestraGlobo(const std::string& texto, QWidget* control, int duracion);
 
@@ -238,4 +250,6 @@ private:
     // written over.
     bool marcasGrabables_ = true;
     std::vector<std::shared_future<void>> grabacionesMarcas_;
+    bool revision_ = false;
+    QLabel* lblRevision = nullptr;
 };

@@ -12,6 +12,13 @@
 // With MARCAS or MUESTRA_RESTANTE the exit dialog also says what is still
 // unanswered and flagged.
 //
+// The review (RESULTADOS/REVISION, asked for by the results window) is this
+// window's own presentation in a read-only mode: the grid colours each
+// position by what its answer counts as, each question shows the applicant's
+// answer and the right one (bank option 1) marked in the option views, and a
+// summary per section stands above the panel. In review the clock never
+// starts, letters and clicks record nothing and nothing is saved.
+//
 // Balloons never take the keyboard: the applicant goes on answering.
 #include "exam/UExamen.h"
 
@@ -20,7 +27,11 @@
 #include "controls/TNmalla.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
+#include "controls/TBtnCool.h"
+#include "controls/ThtmlLite.h"
+#include "exam/Califica.h"
 #include "exam/Permuta.h"
+#include "exam/Reactivo.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
 
@@ -61,6 +72,16 @@ std::vector<int> MinutosDeAviso(const std::string& lista)
     std::sort(minutos.begin(), minutos.end(), std::greater<>());
     minutos.erase(std::unique(minutos.begin(), minutos.end()), minutos.end());
     return minutos;
+}
+
+// The review's colours: right, wrong, and "no sé" or not answered.
+const QColor Acierto(0x00, 0xA0, 0x00);
+const QColor Error(0xD0, 0x00, 0x00);
+const QColor SinPunto(0x90, 0x90, 0x90);
+
+std::string Cuadro(const QColor& c)
+{
+    return "<FONT COLOR=\"" + c.name().mid(1).toUpper().toStdString() + "\">&#9632;</FONT>";
 }
 
 std::string TextoAviso(int minutos)
@@ -227,6 +248,97 @@ void TFExamen::MuestraAyudaTeclas()
         texto += W("M: marcar la pregunta para revisarla\n");
     texto += W("Escape: salir del examen");
     MuestraGlobo(texto, SalirExamenBtn, DuracionAyuda);
+}
+
+void TFExamen::Revisa(const TCalificacion& calificacion)
+{
+    if (!hoja_ || revision_)
+        return;
+    revision_ = true;
+    Reloj->stop();
+    if (!lblRevision) {
+        lblRevision = new QLabel(this);
+        lblRevision->setObjectName(QStringLiteral("lblRevision"));
+        lblRevision->setWordWrap(true);
+        lblRevision->setTextFormat(Qt::RichText);
+        lblRevision->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(13);
+        lblRevision->setFont(f);
+        QPalette p = lblRevision->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        lblRevision->setPalette(p);
+        lblRevision->setAccessibleName(QStringLiteral("Resumen de la revisión"));
+    }
+    std::string resumen;
+    for (const TRegSeccion& s : calificacion.Secciones()) {
+        if (s.Tipo != 1)
+            continue;
+        if (!resumen.empty())
+            resumen += " &middot; ";
+        resumen += "<B>" + s.Nombre + ":</B> " + std::to_string(s.Aciertos) + " bien, " +
+                   std::to_string(s.Errores) + " mal, " + std::to_string(s.NoSe) + W(" no sé, ") +
+                   std::to_string(s.Omitidas) + " sin responder";
+    }
+    const std::string leyenda = Cuadro(Acierto) + " correcta &nbsp; " + Cuadro(Error) + " incorrecta &nbsp; " +
+                                Cuadro(SinPunto) + W(" no sé o sin responder &nbsp; Escape: volver a los resultados");
+    lblRevision->setText(AQString(resumen + "<BR>" + leyenda));
+    const int alto = 58;
+    lblRevision->setGeometry(Panel1->x(), std::max(0, Panel1->y() - alto - 4), Panel1->width(), alto);
+    lblRevision->show();
+    lblRevision->raise();
+    SalirExamenBtn->setText(QStringLiteral("Volver a resultados"));
+
+    const int total = hoja_->Total_Reactivos();
+    for (int p = 1; p <= total; ++p) {
+        const int r = hoja_->Respuesta(p);
+        const int banco = r > 0 ? hoja_->OpcionReactivo(p, r) + 1 : 0;
+        Nmalla1->PonTinte(p, banco == 1 ? Acierto : (banco >= 2 && banco <= 4) ? Error : SinPunto);
+    }
+    Nmalla1->Redibuja();
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+    Nmalla1->SetSeleccionada(0);
+    Nmalla1->SetActual(1);
+    Nmalla1->MueveTecla(TNmalla::TeclaEnter);
+}
+
+void TFExamen::MarcaRevision(int p)
+{
+    const int r = hoja_->Respuesta(p);
+    const int n = hoja_->NumReactivo(p);
+    for (int k = 1; k <= 5; ++k) {
+        const int banco = hoja_->OpcionReactivo(p, k);
+        if (banco < 0)
+            continue;
+        std::string marca;
+        if (banco == 0)
+            marca += Cuadro(Acierto) + " <B><FONT COLOR=\"00FF00\">[Correcta]</FONT></B> ";
+        if (k == r)
+            marca += "<B><FONT COLOR=\"FFFF00\">[Tu respuesta]</FONT></B> ";
+        if (marca.empty())
+            continue;
+        TLineas L;
+        banco_->Opcion(n, banco + 1, L);
+        L.insert(L.begin(), marca);
+        VOpc[k - 1]->LoadFromLines(L);
+    }
+}
+
+void TFExamen::TerminaRevision()
+{
+    if (!revision_)
+        return;
+    revision_ = false;
+    for (int p = 1; p <= Nmalla1->Habilitados(); ++p)
+        Nmalla1->PonTinte(p, QColor());
+    Nmalla1->Redibuja();
+    if (lblRevision)
+        lblRevision->hide();
+    SalirExamenBtn->setText(QString::fromUtf8("Salir de la guía"));
+    emit FinRevision();
 }
 
 void TFExamen::MuestraGlobo(const std::string& texto, QWidget* control, int duracion)

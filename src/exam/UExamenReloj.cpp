@@ -175,7 +175,7 @@ void TFExamen::GrabaPeriodico()
 void TFExamen::GrabaResultados()
 {
     const TSesion& s = sesion_;
-    if (s.Ajustes.NOGRABANADA || !hoja_)
+    if (s.Ajustes.NOGRABANADA || !hoja_ || revision_)
         return;
     TAvisosExamen& avisos = TAvisosExamen::De(this);
     avisos.NuevaRonda();
@@ -237,12 +237,20 @@ bool TFExamen::ConfirmaSalida()
 
 void TFExamen::SalirExamenBtnClick()
 {
+    if (revision_) {
+        TerminaRevision();
+        return;
+    }
     if (ConfirmaSalida())
         TerminaExamen();
 }
 
 bool TFExamen::FormKeyUp(int teclaQt)
 {
+    if (teclaQt == Qt::Key_Escape && revision_) {
+        TerminaRevision();
+        return true;
+    }
     if (teclaQt == Qt::Key_Escape) {
         SalirExamenBtnClick();
         return true;

@@ -7,6 +7,11 @@
 // modally until the applicant closes it with "Cerrar" or a key; then the
 // window asks for the end of the program (FinDelPrograma), which the entry
 // wires to the sign-in window, the program's main window.
+//
+// With RESULTADOS/REVISION the window also offers "Revisar" (button, or the
+// key R): it steps aside (hidden, its modal wait still running) and asks for
+// the review of the scored sheet (Revisar), which the entry wires to the exam
+// window; VuelveDeRevision brings it back when the review ends.
 #pragma once
 
 #include "results/Resultados.h"
@@ -37,9 +42,14 @@ public slots:
     // until it closes.
     void Muestra(const TPermuta& hoja);
 
+    // The review has ended: the window shows again, modal as before.
+    void VuelveDeRevision();
+
 signals:
     // The window was closed: the program is to end.
     void FinDelPrograma();
+    // The applicant asked to review the sheet just scored.
+    void Revisar(const TCalificacion& calificacion);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -56,6 +66,7 @@ private:
     // failures and the result file is written after it in any case.
     void MuestraResultados();
     void LMDButton1Click();
+    void RevisarBtnClick();
     void FormKeyUp(int tecla);
     void TerminaPrograma();
     // True when the key event ended the program.
@@ -70,6 +81,7 @@ private:
     ThtmlLite* const VisorResult;
     ThtmlLite* const VisorLeyenda;
     TLMDSpeedButton* const SalirExamenBtn;
+    TLMDSpeedButton* const RevisarBtn;
 
     QEventLoop* bucle_ = nullptr;
     // Keys pressed while this window was showing: only their release closes

@@ -138,6 +138,7 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     TextoAReal(ini.ReadString("RESULTADOS", "PESO_EXAMEN", "50"), a.PESO_EXAMEN);
     a.PESO_PROMEDIO = 50;
     TextoAReal(ini.ReadString("RESULTADOS", "PESO_PROMEDIO", "50"), a.PESO_PROMEDIO);
+    a.REVISION = ini.ReadBool("RESULTADOS", "REVISION", false);
 
     a.Titulos.clear();
     a.Enlaces.clear();

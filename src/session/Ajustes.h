@@ -78,6 +78,8 @@ struct TAjustes {
     // score), real numbers. A fixed 0 and 0 would make every final score 0.
     double PESO_EXAMEN = 0;
     double PESO_PROMEDIO = 0;
+    // The results window offers a review of every answer.
+    bool REVISION = false;
 
     // The data items shown at sign-in: title and lookup file ("-": none).
     std::vector<std::string> Titulos;

@@ -5,8 +5,13 @@
 
 #include "controls/TLMDMessageHint.h"
 #include "controls/TLMDSpeedButton.h"
+#include "controls/TBtnCool.h"
 #include "controls/TNmalla.h"
+#include "controls/ThtmlLite.h"
+#include "exam/Califica.h"
 #include "exam/Marcas.h"
+
+#include <QSignalSpy>
 
 #include <QLabel>
 
@@ -254,6 +259,95 @@ TEST_F(Ayudas, F1MuestraLasTeclasEnUnGloboSinDetenerElExamen)
         EXPECT_TRUE(Reloj().isActive());
         EXPECT_TRUE(plataforma.mensajes.empty());
     }
+}
+
+// The review: a table of positions by what their answer counts as, under a
+// permuted option order, with the cell's colour and the marks on the options.
+struct CasoRevision {
+    const char* nombre;
+    int banco;  // bank option answered; 0: none
+    QColor celda;
+};
+
+const CasoRevision casosRevision[] = {
+    {"Acierto", 1, QColor(0x00, 0xA0, 0x00)},
+    {"Error", 3, QColor(0xD0, 0x00, 0x00)},
+    {"NoSe", 5, QColor(0x90, 0x90, 0x90)},
+    {"Omitida", 0, QColor(0x90, 0x90, 0x90)},
+};
+
+TEST_F(Ayudas, LaRevisionColoreaCadaPosicionMarcaLasOpcionesYNoGrabaNada)
+{
+    sesion.Ajustes.MARCAS = true;
+    sesion.Ajustes.GRABAR = 1;
+    Abre(std::vector<Item>(4), true);
+    Tecla(Qt::Key_Return);
+    // Position p is answered at the place that shows the bank option of row p.
+    TFExamen& e = *examen;
+    for (int p = 1; p <= 4; ++p) {
+        const int banco = casosRevision[p - 1].banco;
+        for (int k = 1; banco > 0 && k <= 5; ++k) {
+            if (e.Hoja()->OpcionReactivo(p, k) + 1 == banco)
+                Letra(static_cast<char>('a' + k - 1));
+        }
+        if (p == 2)
+            Letra('m');
+        Tecla(Qt::Key_Right);
+    }
+    Globos(60);
+    TerminaGrabaciones();
+    const std::string hoja = LeeBytes(Principal());
+    const std::string marcas = LeeBytes(Marcas());
+
+    EscribeCifrado(sesion.CarpetaDatos + "normas.exf", TLineas(7, "1,25,5,1,2"));
+    EscribeCifrado(sesion.CarpetaDatos + "secciones.exf", {"1,2,Lectura", "2,2,Matematicas"});
+    TCalificacion calificacion;
+    ASSERT_TRUE(calificacion.Califica(*e.Hoja(), sesion.CarpetaDatos + "normas.exf",
+                                      sesion.CarpetaDatos + "secciones.exf", 0, 0, 1, 50, 50))
+        << calificacion.Error();
+    QSignalSpy fin(&e, &TFExamen::FinRevision);
+    e.Revisa(calificacion);
+    EXPECT_FALSE(Reloj().isActive());
+    auto& resumen = Hijo<QLabel>(e, "lblRevision");
+    EXPECT_TRUE(resumen.isVisible());
+    EXPECT_TRUE(resumen.text().contains(QString::fromUtf8("Lectura:</B> 1 bien, 1 mal, 0 no sé, 0 sin responder")))
+        << resumen.text().toStdString();
+    EXPECT_TRUE(resumen.text().contains(QString::fromUtf8("Matematicas:</B> 0 bien, 0 mal, 1 no sé, 1 sin responder")));
+
+    for (int p = 1; p <= 4; ++p) {
+        const CasoRevision& c = casosRevision[p - 1];
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(Malla().Tinte(p), c.celda);
+        EXPECT_EQ(C<QLabel>("lblSel").text().toInt(), p);
+        for (int k = 1; k <= 5; ++k) {
+            const std::string vista = C<ThtmlLite>(("VOpc" + std::to_string(k)).c_str()).Fuente();
+            const bool correcta = e.Hoja()->OpcionReactivo(p, k) == 0;
+            const bool suya = e.Hoja()->Respuesta(p) == k;
+            EXPECT_EQ(vista.find("[Correcta]") != std::string::npos, correcta) << k;
+            EXPECT_EQ(vista.find("[Tu respuesta]") != std::string::npos, suya) << k;
+            EXPECT_NE(vista.find("Opcion " + std::to_string(p) + "." +
+                                 std::to_string(e.Hoja()->OpcionReactivo(p, k) + 1)),
+                      std::string::npos);
+        }
+        // Nothing the applicant does in the review records an answer.
+        const int antes = e.Hoja()->Respuesta(p);
+        Letra('b');
+        Letra('m');
+        QTest::mouseClick(&C<TBtnCool>("NOpc1"), Qt::LeftButton, {}, QPoint(21, 21));
+        EXPECT_EQ(e.Hoja()->Respuesta(p), antes);
+        EXPECT_EQ(Malla().Bandera(p), p == 2);
+        Tecla(Qt::Key_Right);
+    }
+    Globos(120);
+    EXPECT_FALSE(Reloj().isActive());
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(fin.count(), 1);
+    EXPECT_FALSE(resumen.isVisible());
+    EXPECT_FALSE(Malla().Tinte(1).isValid());
+    TerminaGrabaciones();
+    EXPECT_EQ(LeeBytes(Principal()), hoja);
+    EXPECT_EQ(LeeBytes(Marcas()), marcas);
+    EXPECT_TRUE(plataforma.mensajes.empty());
 }
 
 }  // namespace

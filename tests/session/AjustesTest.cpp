@@ -109,6 +109,7 @@ const std::vector<Ajuste> Ajustes{
     AJUSTE("RESULTADOS", "L30", L[29], "", "fin"),
     AJUSTE("RESULTADOS", "PESO_EXAMEN", PESO_EXAMEN, "50", "30.5"),
     AJUSTE("RESULTADOS", "PESO_PROMEDIO", PESO_PROMEDIO, "50", "30"),
+    AJUSTE("RESULTADOS", "REVISION", REVISION, "FALSE", "TRUE"),
 };
 
 #undef AJUSTE
