@@ -22,13 +22,14 @@
 // Balloons never take the keyboard: the applicant goes on answering.
 #include "exam/UExamen.h"
 
+#include "controls/TBtnCool.h"
+#include "controls/TImagen.h"
 #include "controls/TLMDMessageHint.h"
 #include "controls/TLMDSpeedButton.h"
 #include "controls/TNmalla.h"
+#include "controls/ThtmlLite.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
-#include "controls/TBtnCool.h"
-#include "controls/ThtmlLite.h"
 #include "exam/Califica.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
@@ -81,7 +82,7 @@ const QColor SinPunto(0x90, 0x90, 0x90);
 
 std::string Cuadro(const QColor& c)
 {
-    return "<FONT COLOR=\"" + c.name().mid(1).toUpper().toStdString() + "\">&#9632;</FONT>";
+    return "<FONT COLOR=\"" + c.name().toUpper().toStdString() + "\">&#9632;</FONT>";
 }
 
 std::string TextoAviso(int minutos)
@@ -288,6 +289,9 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
     lblRevision->show();
     lblRevision->raise();
     SalirExamenBtn->setText(QStringLiteral("Volver a resultados"));
+    // Time left and flagging have no meaning once the exam has ended.
+    LRestante->hide();
+    MarcaBtn->hide();
 
     const int total = hoja_->Total_Reactivos();
     for (int p = 1; p <= total; ++p) {
@@ -300,6 +304,12 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
     raise();
     activateWindow();
     setFocus();
+    // As Enter does in the exam: open panels close, then the question shows.
+    EscondeBotonesColorTextoExecute();
+    VisorTexto->hide();
+    ImagenR->hide();
+    Nmalla1->show();
+    AcomodaImagen();
     Nmalla1->SetSeleccionada(0);
     Nmalla1->SetActual(1);
     Nmalla1->MueveTecla(TNmalla::TeclaEnter);
@@ -338,6 +348,9 @@ void TFExamen::TerminaRevision()
     if (lblRevision)
         lblRevision->hide();
     SalirExamenBtn->setText(QString::fromUtf8("Salir de la guía"));
+    const TAjustes& a = sesion_.Ajustes;
+    LRestante->setVisible(a.MUESTRA_RESTANTE && a.TIENE_LIMITE);
+    MarcaBtn->setVisible(a.MARCAS);
     emit FinRevision();
 }
 
