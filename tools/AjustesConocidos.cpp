@@ -31,6 +31,10 @@ const std::vector<TAjusteConocido>& Tabla()
         {"CONTROL", "CARRERA_FIJA", T::Texto, ""},
         {"CONTROL", "ENCRIPTA_FICHAS", T::Logico, "TRUE"},
         {"CONTROL", "CARPETA_RESULTADOS", T::Texto, "QUENTIL_DEMO"},
+        {"CONTROL", "MUESTRA_RESTANTE", T::Logico, "FALSE"},
+        {"CONTROL", "AVISOS", T::Texto, ""},
+        {"CONTROL", "MARCAS", T::Logico, "FALSE"},
+        {"CONTROL", "AYUDA_TECLAS", T::Logico, "FALSE"},
         {"INTERFACE", "LEYENDA", T::Texto, "EXAMEN DE INGLES"},
         {"INTERFACE", "LEYENDA1", T::Texto, "NOMBRE :"},
         {"INTERFACE", "LEYENDA3", T::Texto, "EXAMEN PARA :"},
@@ -66,6 +70,7 @@ const std::vector<TAjusteConocido>& Tabla()
         {"ALMACEN", "TIPO", T::Texto, "SQLITE"},
         {"ALMACEN", "CONEXION", T::Texto, ""},
         {"ALMACEN", "AVISA_FALLA", T::Logico, "FALSE"},
+        {"RESULTADOS", "REVISION", T::Logico, "FALSE"},
     };
     return tabla;
 }

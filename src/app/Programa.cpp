@@ -36,6 +36,8 @@ struct VentanasDelExamen {
         QObject::connect(&examen, &TFExamen::Iniciado, &entrada, &QWidget::hide);
         QObject::connect(&examen, &TFExamen::MuestraResultados, &resultado, &TFResult::Muestra);
         QObject::connect(&resultado, &TFResult::FinDelPrograma, &entrada, &QWidget::close);
+        QObject::connect(&resultado, &TFResult::Revisar, &examen, &TFExamen::Revisa);
+        QObject::connect(&examen, &TFExamen::FinRevision, &resultado, &TFResult::VuelveDeRevision);
     }
     // Declared in the order of making; the exit confirmation, a child of
     // the exam window, goes first.

@@ -10,6 +10,8 @@
 //   exam Iniciado                -> sign-in hidden
 //   exam MuestraResultados       -> results Muestra (the sheet scored)
 //   results FinDelPrograma       -> sign-in closed, which ends the program
+//   results Revisar              -> exam Revisa (the read-only review)
+//   exam FinRevision             -> results VuelveDeRevision
 //   exit confirmation            -> given to the exam window
 //   results store                -> given to the results window; it sends
 //                                   what an earlier run left waiting at once

@@ -186,6 +186,53 @@ int TNmalla::Visitas(int Numero) const
     return EnRango(Numero) ? visitas_[Numero] : 0;
 }
 
+const QColor TNmalla::ColorBandera(0xFF, 0x8C, 0x00);
+
+void TNmalla::PonBandera(int Numero, bool on)
+{
+    if (!EnRango(Numero))
+        return;
+    banderas_[Numero] = on;
+    if (!Visible() || imagen_.isNull() || reconstruir_)
+        return;
+    if (on) {
+        // Over whatever the cell shows now, pressed or current included.
+        QPainter p(&imagen_);
+        DibujaBandera(p, geometria_.Celda(Numero));
+        Copia();
+    } else {
+        DibujaCelda(Numero, Numero == actual_ ? Vigente : ModoPropio(Numero));
+    }
+}
+
+void TNmalla::DibujaBandera(QPainter& p, const QRect& r)
+{
+    const int lado = std::max(3, std::min(9, std::min(r.width(), r.height()) * 2 / 5));
+    const QPoint esquina(r.right() - 1, r.top() + 1);
+    const QPoint puntos[3] = {esquina, esquina - QPoint(lado, 0), esquina + QPoint(0, lado)};
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ColorBandera);
+    p.drawPolygon(puntos, 3);
+    p.restore();
+}
+
+bool TNmalla::Bandera(int Numero) const
+{
+    return Existe(Numero) && banderas_[Numero];
+}
+
+void TNmalla::PonTinte(int Numero, const QColor& c)
+{
+    if (EnRango(Numero))
+        tintes_[Numero] = c;
+}
+
+QColor TNmalla::Tinte(int Numero) const
+{
+    return Existe(Numero) ? tintes_[Numero] : QColor();
+}
+
 void TNmalla::DisparaSelCelda()
 {
     if (seleccionada_ > 0)
@@ -402,6 +449,9 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
         p.fillRect(r.right(), r.top(), 1, r.height(), abajoDer);
     }
 
+    if (tintes_[n].isValid())
+        p.fillRect(r.adjusted(3, 3, -3, -3), tintes_[n]);
+
     if (valores_[n] == 5)
         p.fillRect(r.left() + 3, r.top() + 2, geometria_.ancho - 7, 2, Qt::red);
 
@@ -410,6 +460,10 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
         p.setPen(tinta);
         p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
     }
+
+    // Drawn last, so that no mode, value or number hides it.
+    if (banderas_[n])
+        DibujaBandera(p, r);
 }
 
 const QStaticText& TNmalla::Numero(int n)
@@ -439,6 +493,8 @@ void TNmalla::ReiniciaCeldas()
     marcas_.assign(noBotones_ + 1, 1);
     valores_.assign(noBotones_ + 1, 0);
     visitas_.assign(noBotones_ + 1, 0);
+    banderas_.assign(noBotones_ + 1, 0);
+    tintes_.assign(noBotones_ + 1, QColor());
 }
 
 void TNmalla::CambiaTamano()

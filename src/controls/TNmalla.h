@@ -97,6 +97,17 @@ public:
     bool Marcada(int Numero) const;
     void CuentaVisita(int Numero);
     int Visitas(int Numero) const;
+    // A flag for review, drawn over the cell in every mode as a small
+    // triangle in its top right corner (ColorBandera). Setting it draws it
+    // over what the cell shows; clearing it redraws the cell (as current
+    // when it is Actual). A rebuild keeps it, as it keeps the marks.
+    void PonBandera(int Numero, bool on);
+    bool Bandera(int Numero) const;
+    // A colour filling the cell inside its frame, under its number; an
+    // invalid colour (the default) fills nothing. Never redraws.
+    void PonTinte(int Numero, const QColor& c);
+    QColor Tinte(int Numero) const;
+    static const QColor ColorBandera;
 
     // Reports Seleccionada through OnSelCelda when it is not 0.
     void DisparaSelCelda();
@@ -143,6 +154,7 @@ private:
     void DibujaCelda(int n, TModo modo);
     void DibujaCelda(QPainter& p, int n, TModo modo);
     void DibujaTodas(QPainter& p);
+    void DibujaBandera(QPainter& p, const QRect& r);
     const QStaticText& Numero(int n);
     void Copia();
     void ReiniciaCeldas();
@@ -166,6 +178,8 @@ private:
     std::vector<char> marcas_;
     std::vector<int> valores_;
     std::vector<int> visitas_;
+    std::vector<char> banderas_;
+    std::vector<QColor> tintes_;
 
     QImage imagen_;
     // The numbers laid out once for the font in force: a whole grid writes

@@ -292,10 +292,15 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
 
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
+    CreaAyudas();
     FormCreate();
 }
 
-TFExamen::~TFExamen() { FormDestroy(); }
+TFExamen::~TFExamen()
+{
+    TerminaAyudas();
+    FormDestroy();
+}
 
 void TFExamen::PonDialogoSalida(TFSalir& dialogo) { salir_ = &dialogo; }
 
@@ -404,6 +409,7 @@ void TFExamen::IniciaExamen(const TExamenListo& examen)
         "<p></p><p></p><p><center><b>Para iniciar, presiona uno de los botones de la derecha o presiona la tecla "
         "&lt;Enter&gt; (Intro) en tu teclado para mostrar la primer pregunta.</b></center></p>");
     Lreloj->setText(QString::fromStdString(TextoReloj()));
+    IniciaAyudas(examen);
 }
 
 void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
@@ -412,7 +418,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         return;
     const TPermuta& hoja = *hoja_;
     const TReactivo& banco = *banco_;
-    if (!Reloj->isActive())
+    if (!Reloj->isActive() && !revision_)
         Reloj->start();
     const int n = hoja.NumReactivo(Numero);
     lblSel->setText(QString::number(Numero));
@@ -431,6 +437,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     std::string tamano = "3";
     if (grandes) {
         for (int k = 1; k <= 5; ++k) {
+            if (hoja.OpcionReactivo(Numero, k) < 0)
+                continue;
             banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
             if (!L.empty() && L.front().size() >= 70) {
                 tamano = "2";
@@ -439,6 +447,13 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         }
     }
     for (int k = 1; k <= 5; ++k) {
+        // A place beyond the exam's option count stays empty: it has no
+        // option to show, and choosing it would record an answer that is no
+        // option at all.
+        if (hoja.OpcionReactivo(Numero, k) < 0) {
+            VOpc[k - 1]->LoadFromLines({});
+            continue;
+        }
         banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
         TLineas vista = L;
         if (grandes) {
@@ -449,6 +464,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     }
 
     HabilitaOpciones(true);
+    for (int k = 1; k <= 5; ++k)
+        NOpc[k - 1]->setEnabled(hoja.OpcionReactivo(Numero, k) >= 0);
     MarcaOpcion(0);
     if (GloboVisible) {
         RelojGlobo->stop();
@@ -467,6 +484,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
         NOpc[r - 1]->SetSelected(true);
         NOpc[r - 1]->SetFontColor(Qt::black);
     }
+    if (revision_)
+        MarcaRevision(Numero);
 
     const std::string texto = banco.ArchivoTexto(n);
     if (!texto.empty()) {
@@ -558,14 +577,16 @@ void TFExamen::HabilitaOpciones(bool on)
 
 void TFExamen::NOpc1MouseUp(QObject* Sender, Qt::MouseButton)
 {
-    if (Nmalla1->Tag() != 1)
+    if (Nmalla1->Tag() != 1 || revision_)
         return;
     auto* boton = qobject_cast<TBtnCool*>(Sender);
     if (!boton)
         return;
     const int k = boton->Tag();
-    MarcaOpcion(k);
     const int p = lblSel->text().toInt();
+    if (hoja_->OpcionReactivo(p, k) < 0)
+        return;
+    MarcaOpcion(k);
     hoja_->AsignaRespuesta(p, k);
     Nmalla1->AsignaValor(p, k);
 }
@@ -575,9 +596,13 @@ bool TFExamen::FormKeyPress(QChar tecla)
     if (Nmalla1->Tag() != 1 || lblSel->text() != QString::number(Nmalla1->Seleccionada()))
         return false;
     const char c = static_cast<char>(tecla.toUpper().toLatin1());
+    if (revision_ && ((c >= 'A' && c <= 'E') || c == 'M'))
+        return true;
     if (c >= 'A' && c <= 'E') {
         const int k = c - 'A' + 1;
         const int s = Nmalla1->Seleccionada();
+        if (hoja_->OpcionReactivo(s, k) < 0)
+            return true;
         MarcaOpcion(k);
         NOpc[k - 1]->SetSelected(true);
         NOpc[k - 1]->SetFontColor(Qt::black);
@@ -598,6 +623,10 @@ bool TFExamen::FormKeyPress(QChar tecla)
     if (c == 'T') {
         if (BtnTexto->isEnabled())
             AlternaTexto();
+        return true;
+    }
+    if (c == 'M' && sesion_.Ajustes.MARCAS) {
+        AlternaMarca();
         return true;
     }
     return false;

@@ -17,15 +17,19 @@
 #pragma once
 
 #include "exam/InicioExamen.h"
+#include "exam/Marcas.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
+class TCalificacion;
 class QTimer;
 class TBtnCool;
 class TFSalir;
@@ -78,6 +82,12 @@ public slots:
     // clock; then the window takes the screen with its start text, waiting
     // for the first question.
     void IniciaExamen(const TExamenListo& examen);
+    // Read-only review of the ended exam's sheet, as scored in
+    // `calificacion`: every position coloured right, wrong or not answered
+    // on the grid, each question with the applicant's answer and the right
+    // one marked, a summary per section above the panel. Escape (or "Salir
+    // de la guía") ends it. The review never records an answer or saves.
+    void Revisa(const TCalificacion& calificacion);
 
 signals:
     // The window has taken the screen: the sign-in window is to be hidden.
@@ -85,6 +95,8 @@ signals:
     // The exam has ended with RESULTADOS/MUESTRA on: the results of `hoja`
     // are to be shown, modally; the program ends when they close.
     void MuestraResultados(const TPermuta& hoja);
+    // The review has ended: the results are to be shown again.
+    void FinRevision();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -141,6 +153,28 @@ private:
     bool FormCloseQuery();
     // The clock as shown in Lreloj.
     std::string TextoReloj() const;
+
+    // The applicant's aids (UExamenAyudas.cpp), each switched by a setting
+    // that is off by default: the time left and its warnings, flags for
+    // review with their file, the exit dialog's summary, the key help.
+    void CreaAyudas();
+    void IniciaAyudas(const TExamenListo& examen);
+    void TerminaAyudas();
+    // Seconds left before the time limit, never below 0.
+    int SegundosRestantes() const;
+    // The time-left label and the warnings due; run by each clock step.
+    void ActualizaRestante();
+    void AlternaMarca();
+    void GrabaMarcasJunto(const std::string& hoja);
+    // "Sin responder: N · Marcadas: M", or empty when the exit dialog keeps
+    // its plain question.
+    std::string ResumenSalida() const;
+    void MuestraAyudaTeclas();
+    // The review's marks on the options of position p, and its end.
+    void MarcaRevision(int p);
+    void TerminaRevision();
+    // Shows a balloon at once and hides it after `duracion` milliseconds.
+    void MuestraGlobo(const std::string& texto, QWidget* control, int duracion);
 
     // Runs a handler; a failure that escapes it goes to the default error report.
     template <class F> void Protegido(F&& f);
@@ -204,4 +238,18 @@ private:
     int RelojMinutos = 0;
     int RelojSegundos = 0;
     int MinutosSinGrabar = 0;
+
+    // The applicant's aids.
+    QLabel* LRestante = nullptr;
+    TLMDSpeedButton* MarcaBtn = nullptr;
+    // The warning minutes, largest first, and those still to be given.
+    std::vector<int> avisos_;
+    std::vector<int> avisosPendientes_;
+    TMarcas marcas_;
+    // False when a flags file could not be set aside: it is then never
+    // written over.
+    bool marcasGrabables_ = true;
+    std::vector<std::shared_future<void>> grabacionesMarcas_;
+    bool revision_ = false;
+    QLabel* lblRevision = nullptr;
 };

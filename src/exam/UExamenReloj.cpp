@@ -144,6 +144,7 @@ void TFExamen::RelojTimer()
         RelojSegundos = 0;
     }
     Lreloj->setText(QString::fromStdString(TextoReloj()));
+    ActualizaRestante();
     const TAjustes& a = sesion_.Ajustes;
     if (sesion_.Minutos >= a.LIMITE && a.TIENE_LIMITE) {
         Reloj->stop();
@@ -174,7 +175,7 @@ void TFExamen::GrabaPeriodico()
 void TFExamen::GrabaResultados()
 {
     const TSesion& s = sesion_;
-    if (s.Ajustes.NOGRABANADA || !hoja_)
+    if (s.Ajustes.NOGRABANADA || !hoja_ || revision_)
         return;
     TAvisosExamen& avisos = TAvisosExamen::De(this);
     avisos.NuevaRonda();
@@ -184,13 +185,17 @@ void TFExamen::GrabaResultados()
     const std::string& registro = s.Aspirante.Texto();
     if (!hoja_->GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaPrincipal(principal);
+    GrabaMarcasJunto(principal);
     // A second copy asked for by the applicant's record; its outcome is not reported.
-    if (s.Aspirante.Campo(8) == "1")
+    if (s.Aspirante.Campo(8) == "1") {
         hoja_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
+        GrabaMarcasJunto(respaldo);
+    }
     if (!s.Ajustes.RESPALDO)
         return;
     if (!hoja_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaRespaldo(respaldo, principal);
+    GrabaMarcasJunto(respaldo);
 }
 
 void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::string&)
@@ -199,7 +204,7 @@ void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::stri
     // it was, and the applicant hears of it as of any failed save.
     TAvisosExamen& avisos = TAvisosExamen::De(this);
     const std::string respaldo = RutaHoja(sesion_.CarpetaRespaldo);
-    if (archivo == respaldo) {
+    if (archivo == respaldo || archivo == TMarcas::ArchivoDe(respaldo)) {
         // Without RESPALDO only the record's second copy goes there, and
         // that one is silent.
         if (sesion_.Ajustes.RESPALDO)
@@ -221,6 +226,7 @@ bool TFExamen::ConfirmaSalida()
 {
     if (!salir_)
         return false;
+    salir_->PonResumen(ResumenSalida());
     const bool sale = salir_->Pregunta();
     repaint();
     if (!sale)
@@ -231,18 +237,30 @@ bool TFExamen::ConfirmaSalida()
 
 void TFExamen::SalirExamenBtnClick()
 {
+    if (revision_) {
+        TerminaRevision();
+        return;
+    }
     if (ConfirmaSalida())
         TerminaExamen();
 }
 
 bool TFExamen::FormKeyUp(int teclaQt)
 {
+    if (teclaQt == Qt::Key_Escape && revision_) {
+        TerminaRevision();
+        return true;
+    }
     if (teclaQt == Qt::Key_Escape) {
         SalirExamenBtnClick();
         return true;
     }
-    // F1 would call up help, which this program has none of.
-    return teclaQt == Qt::Key_F1;
+    if (teclaQt == Qt::Key_F1) {
+        if (sesion_.Ajustes.AYUDA_TECLAS)
+            MuestraAyudaTeclas();
+        return true;
+    }
+    return false;
 }
 
 bool TFExamen::FormCloseQuery() { return false; }

@@ -5,16 +5,36 @@
 #include "controls/TCoolForm.h"
 #include "controls/ThtmlLite.h"
 #include "exam/UExamen.h"
+#include "platform/PlataformaQt.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
 namespace {
 
 const QColor Pizarra(0x51, 0x60, 0x73);
+
+// The summary's band: its height and where it goes, under the skin's title.
+constexpr int AltoFranja = 24;
+constexpr int ArribaFranja = 22;
+
+// The skin with a band of its own body colour opened under its title, for
+// the summary line.
+QImage PielConFranja(const QImage& piel)
+{
+    QImage img(piel.width(), piel.height() + AltoFranja, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.drawImage(QPoint(0, 0), piel, QRect(0, 0, piel.width(), ArribaFranja));
+    p.fillRect(QRect(0, ArribaFranja, piel.width(), AltoFranja),
+               piel.pixelColor(piel.width() - 3, std::min(piel.height() - 1, ArribaFranja + 4)));
+    p.drawImage(QPoint(0, ArribaFranja + AltoFranja), piel,
+                QRect(0, ArribaFranja, piel.width(), piel.height() - ArribaFranja));
+    return img;
+}
 
 QFont Fuente(int pixeles, bool negrita)
 {
@@ -44,7 +64,8 @@ TFSalir::TFSalir(TFExamen& examen)
       co(new TCoolForm(this)),
       BtnTexto(Boton(this, "BtnTexto", 99, "Si")),
       BtnImg(Boton(this, "BtnImg", 149, "No")),
-      visor(new ThtmlLite(this))
+      visor(new ThtmlLite(this)),
+      lblResumen(new QLabel(this))
 {
     setObjectName(QStringLiteral("FSalir"));
     setWindowTitle(QStringLiteral("FSalir"));
@@ -55,8 +76,10 @@ TFSalir::TFSalir(TFExamen& examen)
     setFocusPolicy(Qt::StrongFocus);
 
     co->setObjectName(QStringLiteral("co"));
-    QImage piel = Arte(arte::PielSalir);
-    co->SetPicture(piel.isNull() ? PielSencilla() : piel);
+    piel_ = Arte(arte::PielSalir);
+    if (piel_.isNull())
+        piel_ = PielSencilla();
+    co->SetPicture(piel_);
     // No outline: the window stays a 279 x 92 rectangle.
     co->SetMask2(QByteArray(4, '\0'));
 
@@ -65,6 +88,17 @@ TFSalir::TFSalir(TFExamen& examen)
     visor->SetDefBackground(Pizarra);
     visor->setFocusPolicy(Qt::NoFocus);
     visor->hide();
+
+    lblResumen->setObjectName(QStringLiteral("lblResumen"));
+    lblResumen->setGeometry(0, ArribaFranja + 2, 279, AltoFranja - 4);
+    lblResumen->setAlignment(Qt::AlignCenter);
+    lblResumen->setFont(Fuente(13, true));
+    QPalette pal = lblResumen->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x00, 0xFF, 0xFF));
+    lblResumen->setPalette(pal);
+    lblResumen->setAttribute(Qt::WA_TranslucentBackground);
+    lblResumen->setAccessibleName(QStringLiteral("Resumen del examen"));
+    lblResumen->hide();
 
     connect(BtnTexto, &TBtnCool::OnClick, this, [this] { BtnTextoClick(); });
     connect(BtnImg, &TBtnCool::OnClick, this, [this] { BtnImgClick(); });
@@ -81,6 +115,21 @@ void TFSalir::FormCreate(const TFExamen& examen)
         BtnTexto->SetBotones(opcion->Botones());
         BtnImg->SetBotones(opcion->Botones());
     }
+}
+
+void TFSalir::PonResumen(const std::string& resumen)
+{
+    conResumen_ = !resumen.empty();
+    const int extra = conResumen_ ? AltoFranja : 0;
+    setFixedSize(279, 92 + extra);
+    co->SetPicture(conResumen_ ? PielConFranja(piel_) : piel_);
+    co->setGeometry(0, 0, width(), height());
+    BtnTexto->move(BtnTexto->x(), 48 + extra);
+    BtnImg->move(BtnImg->x(), 48 + extra);
+    lblResumen->setText(AQString(resumen));
+    lblResumen->setVisible(conResumen_);
+    lblResumen->raise();
+    setAccessibleDescription(lblResumen->text());
 }
 
 bool TFSalir::Pregunta()
@@ -111,6 +160,14 @@ bool TFSalir::FormKeyUp(int teclaQt)
     switch (teclaQt) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // With the summary up, Enter is the safe answer.
+        if (conResumen_) {
+            done(QDialog::Rejected);
+            return true;
+        }
+        tag_ = 1;
+        done(QDialog::Accepted);
+        return true;
     case Qt::Key_S:
         tag_ = 1;
         done(QDialog::Accepted);

@@ -5,14 +5,22 @@
 // each time the applicant wants to leave.
 //
 // The answer is Tag: 1 leaves the exam, 0 stays; Pregunta sets 0 before
-// showing the dialog. The exam's timers keep running while it is open:
+// showing the dialog.
+//
+// Given a summary (PonResumen), the dialog grows by a band above its
+// question that shows it, and Enter then means "No": with questions left
+// open, leaving must be a deliberate "S" or a click on "Si". The exam's timers keep running while it is open:
 // exec() runs a nested event loop.
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+
+#include <string>
 
 class QCloseEvent;
 class QKeyEvent;
+class QLabel;
 class QShowEvent;
 class TBtnCool;
 class TCoolForm;
@@ -30,6 +38,9 @@ public:
     bool Pregunta();
     // Closes an open dialog as a "No" (the exam ended while it was asking).
     void Descarta();
+    // The line shown above the question ("Sin responder: N · Marcadas: M",
+    // Windows-1252) at the next Pregunta; empty for the plain dialog.
+    void PonResumen(const std::string& resumen);
     // The last answer: 1 leaves the exam, anything else stays.
     int Tag() const { return tag_; }
 
@@ -51,9 +62,12 @@ private:
     bool FormKeyUp(int teclaQt);
 
     int tag_ = 0;
+    bool conResumen_ = false;
+    QImage piel_;
 
     TCoolForm* const co;
     TBtnCool* const BtnTexto;  // "Si"
     TBtnCool* const BtnImg;    // "No"
     ThtmlLite* const visor;
+    QLabel* const lblResumen;
 };

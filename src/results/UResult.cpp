@@ -83,7 +83,8 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
       Image1(new QLabel(this)),
       VisorResult(Vista(this, "VisorResult", QRect(19, 20, 502, 382), ThtmlLite::ssVertical, true)),
       VisorLeyenda(Vista(this, "VisorLeyenda", QRect(19, 402, 381, 39), ThtmlLite::ssNone, false)),
-      SalirExamenBtn(new TLMDSpeedButton(QStringLiteral("Cerrar"), this))
+      SalirExamenBtn(new TLMDSpeedButton(QStringLiteral("Cerrar"), this)),
+      RevisarBtn(new TLMDSpeedButton(QStringLiteral("Revisar"), this))
 {
     setObjectName(QStringLiteral("FResult"));
     setWindowTitle(QStringLiteral("Resultados"));
@@ -101,6 +102,22 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     connect(SalirExamenBtn, &TLMDSpeedButton::OnClick, this, [this] {
         try {
             LMDButton1Click();
+        } catch (const std::exception& e) {
+            MuestraExcepcion(e);
+        }
+    });
+
+    RevisarBtn->setObjectName(QStringLiteral("RevisarBtn"));
+    RevisarBtn->setGeometry(289, 415, 116, 36);
+    RevisarBtn->setFont(Fuente(QStringLiteral("Arial"), 16, true));
+    RevisarBtn->SetFace(QColor(0xFF, 0xFF, 0x00), Qt::black, Qt::white);
+    RevisarBtn->setAccessibleName(QStringLiteral("Revisar"));
+    RevisarBtn->setAccessibleDescription(
+        QString::fromUtf8("Revisa cada pregunta con tu respuesta y la correcta; tecla R"));
+    RevisarBtn->hide();
+    connect(RevisarBtn, &TLMDSpeedButton::OnClick, this, [this] {
+        try {
+            RevisarBtnClick();
         } catch (const std::exception& e) {
             MuestraExcepcion(e);
         }
@@ -126,9 +143,13 @@ void TFResult::MuestraResultados()
     if (!hoja_)
         return;
     const TAjustes& a = sesion_.Ajustes;
+    // The review needs a scored sheet; the legend makes room for its button.
+    RevisarBtn->hide();
+    VisorLeyenda->resize(a.REVISION ? 265 : 381, VisorLeyenda->height());
     try {
         if (!resultados_.Califica(*hoja_))
             return;
+        RevisarBtn->setVisible(a.REVISION);
         VisorResult->LoadFromLines(resultados_.Reporte());
         VisorLeyenda->LoadFromLines(TLineas{a.LETRERO3});
         if (a.IMPRIME)
@@ -200,7 +221,31 @@ void TFResult::TerminaPrograma()
 
 void TFResult::LMDButton1Click() { TerminaPrograma(); }
 
-void TFResult::FormKeyUp(int) { TerminaPrograma(); }
+void TFResult::RevisarBtnClick()
+{
+    if (!bucle_ || RevisarBtn->isHidden())
+        return;
+    hide();
+    emit Revisar(resultados_.Calificacion());
+}
+
+void TFResult::VuelveDeRevision()
+{
+    if (!bucle_ || isVisible())
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFResult::FormKeyUp(int tecla)
+{
+    if (tecla == Qt::Key_R && !RevisarBtn->isHidden()) {
+        RevisarBtnClick();
+        return;
+    }
+    TerminaPrograma();
+}
 
 bool TFResult::Tecla(QKeyEvent* e)
 {

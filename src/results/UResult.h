@@ -12,6 +12,11 @@
 // whatever becomes of the printing and the result file. A store that fails
 // never holds the window up; with ALMACEN/AVISA_FALLA the applicant is told
 // once, in a plain message, when the results are on the screen.
+//
+// With RESULTADOS/REVISION the window also offers "Revisar" (button, or the
+// key R): it steps aside (hidden, its modal wait still running) and asks for
+// the review of the scored sheet (Revisar), which the entry wires to the exam
+// window; VuelveDeRevision brings it back when the review ends.
 #pragma once
 
 #include "results/Resultados.h"
@@ -46,9 +51,14 @@ public slots:
     // until it closes.
     void Muestra(const TPermuta& hoja);
 
+    // The review has ended: the window shows again, modal as before.
+    void VuelveDeRevision();
+
 signals:
     // The window was closed: the program is to end.
     void FinDelPrograma();
+    // The applicant asked to review the sheet just scored.
+    void Revisar(const TCalificacion& calificacion);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -68,6 +78,7 @@ private:
     // shown once the window is up (with AVISA_FALLA).
     void GuardaIntento();
     void LMDButton1Click();
+    void RevisarBtnClick();
     void FormKeyUp(int tecla);
     void TerminaPrograma();
     // True when the key event ended the program.
@@ -84,6 +95,7 @@ private:
     ThtmlLite* const VisorResult;
     ThtmlLite* const VisorLeyenda;
     TLMDSpeedButton* const SalirExamenBtn;
+    TLMDSpeedButton* const RevisarBtn;
 
     QEventLoop* bucle_ = nullptr;
     // Keys pressed while this window was showing: only their release closes

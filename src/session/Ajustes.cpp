@@ -102,6 +102,10 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.CARPETA_RESULTADOS = ini.ReadString("CONTROL", "CARPETA_RESULTADOS", NombreResultadosPredeterminado);
     if (error.empty() && !NombreDeResultadosValido(a.CARPETA_RESULTADOS))
         error = MensajeCarpetaResultados(a.CARPETA_RESULTADOS);
+    a.MUESTRA_RESTANTE = ini.ReadBool("CONTROL", "MUESTRA_RESTANTE", false);
+    a.AVISOS = ini.ReadString("CONTROL", "AVISOS", "");
+    a.MARCAS = ini.ReadBool("CONTROL", "MARCAS", false);
+    a.AYUDA_TECLAS = ini.ReadBool("CONTROL", "AYUDA_TECLAS", false);
     a.LEYENDA = ini.ReadString("INTERFACE", "LEYENDA", "EXAMEN DE INGLES");
     a.LEYENDA1 = ini.ReadString("INTERFACE", "LEYENDA1", "NOMBRE :");
     a.LEYENDA3 = ini.ReadString("INTERFACE", "LEYENDA3", "EXAMEN PARA :");
@@ -146,6 +150,7 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.TIPO = ini.ReadString("ALMACEN", "TIPO", "SQLITE");
     a.CONEXION = ini.ReadString("ALMACEN", "CONEXION", "");
     a.AVISA_FALLA = ini.ReadBool("ALMACEN", "AVISA_FALLA", false);
+    a.REVISION = ini.ReadBool("RESULTADOS", "REVISION", false);
 
     a.Titulos.clear();
     a.Enlaces.clear();

@@ -44,6 +44,11 @@ struct TAjustes {
     // The folder under the common data folder that holds this installation's
     // sheets and result files (CarpetaResultados.h).
     std::string CARPETA_RESULTADOS;
+    // The applicant's aids on the exam window.
+    bool MUESTRA_RESTANTE = false;
+    std::string AVISOS;  // minutes left, a comma list: "10,5,1"
+    bool MARCAS = false;
+    bool AYUDA_TECLAS = false;
     // INTERFACE
     std::string LEYENDA;
     std::string LEYENDA1;
@@ -87,6 +92,8 @@ struct TAjustes {
     std::string TIPO;
     std::string CONEXION;
     bool AVISA_FALLA = false;
+    // The results window offers a review of every answer.
+    bool REVISION = false;
 
     // The data items shown at sign-in: title and lookup file ("-": none).
     std::vector<std::string> Titulos;

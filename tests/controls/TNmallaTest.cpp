@@ -362,6 +362,61 @@ TEST_P(ModoTest, MuestraElCuadroDeSuModo)
 INSTANTIATE_TEST_SUITE_P(Malla, ModoTest, ::testing::ValuesIn(modos),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// A flag for review shows over the cell in every mode, and leaves the
+// frame's own look around it.
+class BanderaTest : public MallaTest, public ::testing::WithParamInterface<ModoCelda> {};
+
+TEST_P(BanderaTest, SeVeEnLaEsquinaSobreElCuadroDeSuModo)
+{
+    const ModoCelda& m = GetParam();
+    Prepara(30, 10, 23);
+    malla->PonBandera(m.celda, true);
+    m.prepara(*malla);
+    const QImage img = Foto(malla);
+    const QRect r = Celda(m.celda);
+    // A cell past the enabled ones takes no flag.
+    const bool habilitada = m.celda <= malla->Habilitados();
+    EXPECT_EQ(PixelEn(img, r.right() - 2, r.top() + 2) == TNmalla::ColorBandera, habilitada);
+    EXPECT_EQ(Fondo(img, m.celda), ColorMallaPrueba(m.cuadro));
+    // Its neighbour, unflagged, shows no flag.
+    const QRect vecina = Celda(m.celda == 1 ? 2 : m.celda - 1);
+    EXPECT_NE(PixelEn(img, vecina.right() - 2, vecina.top() + 2), TNmalla::ColorBandera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Malla, BanderaTest, ::testing::ValuesIn(modos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(MallaTest, LaBanderaSeDibujaAlPonerlaSeQuitaYSobreviveLaReconstruccion)
+{
+    Prepara(30, 10, 23, false);
+    const QRect r = Celda(5);
+    auto esquina = [&] { return PixelEn(Foto(malla), r.right() - 2, r.top() + 2); };
+    malla->PonBandera(5, true);
+    EXPECT_EQ(esquina(), TNmalla::ColorBandera);
+    EXPECT_TRUE(malla->Bandera(5));
+    malla->SetColor(QColor(10, 20, 30));
+    EXPECT_EQ(esquina(), TNmalla::ColorBandera);
+    malla->PonBandera(5, false);
+    EXPECT_NE(esquina(), TNmalla::ColorBandera);
+    // Only enabled cells take a flag.
+    malla->PonBandera(25, true);
+    EXPECT_FALSE(malla->Bandera(25));
+}
+
+TEST_F(MallaTest, ElTinteLlenaLaCeldaDentroDeSuCuadro)
+{
+    Prepara(30, 10, 23);
+    malla->PonTinte(3, QColor(0, 160, 0));
+    malla->PonTinte(25, QColor(0, 160, 0));
+    malla->Redibuja();
+    const QImage img = Foto(malla);
+    const QRect r = Celda(3);
+    EXPECT_EQ(PixelEn(img, r.left() + 3, r.top() + 3), QColor(0, 160, 0));
+    EXPECT_EQ(Fondo(img, 3), ColorMallaPrueba(0));
+    EXPECT_FALSE(malla->Tinte(25).isValid());
+    EXPECT_EQ(PixelEn(img, Celda(4).left() + 3, Celda(4).top() + 3), ColorMallaPrueba(0));
+}
+
 // A value of 5 draws a red bar over the cell in every mode.
 
 struct BarraRoja {

@@ -419,6 +419,41 @@ TEST_F(Examen, UnaLetraTrasElegirUnaCeldaNoSeleccionadaNoContestaPeroUnClicSi)
     EXPECT_EQ(Hoja().Respuesta(1), 3);
 }
 
+// With fewer options than places, the places beyond them show nothing and
+// take no answer, by letter or by click.
+TEST_F(Examen, ConMenosOpcionesQueLugaresLosLugaresSobrantesQuedanVaciosYNoSeEligen)
+{
+    Abre(std::vector<Item>(2), true, [](TExamenListo& listo) {
+        listo.Hoja = std::make_shared<TPermuta>();
+        listo.Hoja->SetLlave(LlavePrueba);
+        listo.Hoja->SetReactivos(2);
+        listo.Hoja->SetCantOpciones(3);
+        listo.Hoja->SetPermutaOpciones(true);
+        ASSERT_TRUE(listo.Hoja->GeneraPermuta());
+    });
+    Tecla(Qt::Key_Return);
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const bool tiene = k <= 3;
+        EXPECT_EQ(Opcion(k).isEnabled(), tiene);
+        const std::string vista = Vista(("VOpc" + std::to_string(k)).c_str()).Fuente();
+        if (tiene)
+            EXPECT_EQ(vista, "Opcion 1." + std::to_string(Hoja().OpcionReactivo(1, k) + 1));
+        else
+            EXPECT_EQ(vista, "");
+    }
+    Letra('e');
+    Letra('d');
+    QTest::mouseClick(&Opcion(5), Qt::LeftButton, {}, QPoint(21, 21));
+    EXPECT_EQ(Hoja().Respuesta(1), 0);
+    EXPECT_EQ(Malla().Valor(1), 0);
+    EXPECT_FALSE(Opcion(5).Selected());
+    Letra('c');
+    EXPECT_EQ(Hoja().Respuesta(1), 3);
+    QTest::mouseClick(&Opcion(4), Qt::LeftButton, {}, QPoint(21, 21));
+    EXPECT_EQ(Hoja().Respuesta(1), 3);
+}
+
 struct CasoTamano {
     const char* nombre;
     int ppp;

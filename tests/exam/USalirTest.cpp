@@ -135,6 +135,76 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRespuesta{"CierreDelSistema", [](TFSalir& d) { d.close(); }, false}),
     [](const ::testing::TestParamInfo<CasoRespuesta>& i) { return std::string(i.param.nombre); });
 
+// With flags or the time left on, the dialog says what is unanswered and
+// flagged above its question, grows to hold it, and Enter means "No".
+struct CasoResumen {
+    const char* nombre;
+    bool marcas;
+    std::function<void(TFSalir&)> responde;
+    bool sale;
+    const char* resumen;
+};
+
+class Resumen : public Salir, public ::testing::WithParamInterface<CasoResumen> {};
+
+TEST_P(Resumen, DiceLoQueFaltaYSoloSaleDeLiberadamente)
+{
+    const CasoResumen& c = GetParam();
+    sesion.Ajustes.MARCAS = c.marcas;
+    sesion.Ajustes.MUESTRA_RESTANTE = !c.marcas;
+    QTest::keyClick(examen.get(), 'a');
+    QTest::keyClick(examen.get(), 'm');
+    QString texto;
+    QSize tamano;
+    AlAbrirse([&](TFSalir& d) {
+        const auto& linea = Hijo<QLabel>(d, "lblResumen");
+        texto = linea.isVisible() ? linea.text() : QString();
+        tamano = d.size();
+        c.responde(d);
+    });
+    SalirDeLaGuia();
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(texto, QString::fromUtf8(c.resumen));
+    EXPECT_EQ(tamano, QSize(279, 116));
+    EXPECT_EQ(dialogo->Tag(), c.sale ? 1 : 0);
+    EXPECT_EQ(Reloj().isActive(), !c.sale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Resumen,
+    ::testing::Values(
+        CasoResumen{"EnterEsNo", true, [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Return); }, false,
+                    "Sin responder: 2 · Marcadas: 1"},
+        CasoResumen{"EnterDelTecladoNumericoEsNo", true,
+                    [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Enter, Qt::KeypadModifier); }, false,
+                    "Sin responder: 2 · Marcadas: 1"},
+        CasoResumen{"SSale", true, [](TFSalir& d) { QTest::keyClick(&d, 's'); }, true,
+                    "Sin responder: 2 · Marcadas: 1"},
+        CasoResumen{"ClicEnSiSale", true, [](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnTexto")); }, true,
+                    "Sin responder: 2 · Marcadas: 1"},
+        CasoResumen{"SoloConElRelojRestante", false, [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Return); },
+                    false, "Sin responder: 2 · Marcadas: 0"}),
+    [](const ::testing::TestParamInfo<CasoResumen>& i) { return std::string(i.param.nombre); });
+
+TEST_F(Salir, SinLosAjustesElDialogoVuelveASuTamanoYEnterSale)
+{
+    sesion.Ajustes.MARCAS = true;
+    AlAbrirse([&](TFSalir& d) { Clic(Boton(d, "BtnImg")); });
+    SalirDeLaGuia();
+    sesion.Ajustes.MARCAS = false;
+    bool sinLinea = false;
+    QSize tamano;
+    AlAbrirse([&](TFSalir& d) {
+        sinLinea = !Hijo<QLabel>(d, "lblResumen").isVisible();
+        tamano = d.size();
+        Tecla(d, Qt::Key_Return);
+    });
+    SalirDeLaGuia();
+    EXPECT_TRUE(sinLinea);
+    EXPECT_EQ(tamano, QSize(279, 92));
+    EXPECT_EQ(dialogo->Tag(), 1);
+}
+
 TEST_F(Salir, LasDemasTeclasNoHacenNadaYLuegoUnClicEnNoDeclina)
 {
     std::vector<std::string> fallas;

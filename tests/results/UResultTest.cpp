@@ -293,4 +293,59 @@ TEST_F(ConAlmacen, SinAvisaFallaUnAlmacenQueFallaNoSeDice)
     EXPECT_NE(informeAlAvisar.find("560.00"), std::string::npos);
 }
 
+// With REVISION the window steps aside for the review, by its button or R,
+// and comes back modal when the review ends; without it R closes as any key.
+struct CasoRevisar {
+    const char* nombre;
+    std::function<void(TFResult&)> pide;
+};
+
+class Revisar : public Ventana, public ::testing::WithParamInterface<CasoRevisar> {};
+
+TEST_P(Revisar, SeApartaPideLaRevisionYVuelve)
+{
+    sesion.Ajustes.REVISION = true;
+    QSignalSpy revisar(ventana.get(), &TFResult::Revisar);
+    bool boton = false, oculta = false, volvio = false;
+    int aciertos = -1;
+    QObject::connect(ventana.get(), &TFResult::Revisar,
+                     [&](const TCalificacion& c) { aciertos = c.TotalAciertos(); });
+    Muestra([&](TFResult& v) {
+        boton = Hijo<TLMDSpeedButton>("RevisarBtn").isVisible();
+        GetParam().pide(v);
+        oculta = !v.isVisible() && fin->count() == 0;
+        v.VuelveDeRevision();
+        volvio = v.isVisible() && v.isModal();
+    });
+    EXPECT_TRUE(boton);
+    EXPECT_TRUE(oculta);
+    EXPECT_EQ(revisar.count(), 1);
+    EXPECT_EQ(aciertos, ventana->Resultados().Calificacion().TotalAciertos());
+    EXPECT_TRUE(volvio);
+    EXPECT_EQ(fin->count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Revisar,
+    ::testing::Values(CasoRevisar{"Boton", [](TFResult& v) {
+                          QTest::mouseClick(v.findChild<TLMDSpeedButton*>(QStringLiteral("RevisarBtn")),
+                                            Qt::LeftButton);
+                      }},
+                      CasoRevisar{"TeclaR", [](TFResult& v) { QTest::keyClick(&v, Qt::Key_R); }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Ventana, SinRevisionNoHayBotonYLaRCierraComoCualquierTecla)
+{
+    QSignalSpy revisar(ventana.get(), &TFResult::Revisar);
+    bool boton = true;
+    Muestra([&](TFResult& v) {
+        boton = Hijo<TLMDSpeedButton>("RevisarBtn").isVisible();
+        QTest::keyClick(&v, Qt::Key_R);
+    });
+    EXPECT_FALSE(boton);
+    EXPECT_EQ(revisar.count(), 0);
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_EQ(Hijo<ThtmlLite>("VisorLeyenda").width(), 381);
+}
+
 }

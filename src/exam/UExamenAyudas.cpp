@@ -1,0 +1,366 @@
+// The applicant's aids on the exam window. Each is switched by its setting,
+// all off by default, so that without them the window is what it always was:
+//   CONTROL/MUESTRA_RESTANTE  with a time limit, LRestante shows the time left
+//                             ("Quedan 01:14:59") beside the elapsed clock;
+//   CONTROL/AVISOS            with a time limit, a balloon at each of these
+//                             minutes left, once per attempt: on a resumed
+//                             sheet the minutes already past count as given;
+//   CONTROL/MARCAS            "M" and MarcaBtn flag the position on screen for
+//                             review; the grid shows the flag, and the flags go
+//                             beside every sheet copy in "<ficha>.mrc";
+//   CONTROL/AYUDA_TECLAS      F1 shows the keys in a balloon.
+// With MARCAS or MUESTRA_RESTANTE the exit dialog also says what is still
+// unanswered and flagged.
+//
+// The review (RESULTADOS/REVISION, asked for by the results window) is this
+// window's own presentation in a read-only mode: the grid colours each
+// position by what its answer counts as, each question shows the applicant's
+// answer and the right one (bank option 1) marked in the option views, and a
+// summary per section stands above the panel. In review the clock never
+// starts, letters and clicks record nothing and nothing is saved.
+//
+// Balloons never take the keyboard: the applicant goes on answering.
+#include "exam/UExamen.h"
+
+#include "controls/TBtnCool.h"
+#include "controls/TImagen.h"
+#include "controls/TLMDMessageHint.h"
+#include "controls/TLMDSpeedButton.h"
+#include "controls/TNmalla.h"
+#include "controls/ThtmlLite.h"
+#include "datafiles/MyIniFile.h"
+#include "datafiles/Texto1252.h"
+#include "exam/Califica.h"
+#include "exam/Permuta.h"
+#include "exam/Reactivo.h"
+#include "platform/PlataformaQt.h"
+#include "session/Sesion.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+const QColor Aqua(0x00, 0xFF, 0xFF);
+
+// How long a warning of the time left stays up.
+constexpr int DuracionAviso = 6000;
+// How long the key help stays up.
+constexpr int DuracionAyuda = 10000;
+
+// The minutes of a comma list, each a whole number above 0, largest first,
+// without repeats; anything else in the list is left out.
+std::vector<int> MinutosDeAviso(const std::string& lista)
+{
+    std::vector<int> minutos;
+    std::size_t inicio = 0;
+    while (inicio <= lista.size()) {
+        std::size_t coma = lista.find(',', inicio);
+        if (coma == std::string::npos)
+            coma = lista.size();
+        std::string pieza = lista.substr(inicio, coma - inicio);
+        pieza.erase(0, pieza.find_first_not_of(' '));
+        pieza.erase(pieza.find_last_not_of(' ') + 1);
+        int m = 0;
+        if (!pieza.empty() && TextoAEntero(pieza, m) && m > 0)
+            minutos.push_back(m);
+        inicio = coma + 1;
+    }
+    std::sort(minutos.begin(), minutos.end(), std::greater<>());
+    minutos.erase(std::unique(minutos.begin(), minutos.end()), minutos.end());
+    return minutos;
+}
+
+// The review's colours: right, wrong, and "no sé" or not answered.
+const QColor Acierto(0x00, 0xA0, 0x00);
+const QColor Error(0xD0, 0x00, 0x00);
+const QColor SinPunto(0x90, 0x90, 0x90);
+
+std::string Cuadro(const QColor& c)
+{
+    return "<FONT COLOR=\"" + c.name().toUpper().toStdString() + "\">&#9632;</FONT>";
+}
+
+std::string TextoAviso(int minutos)
+{
+    if (minutos == 1)
+        return "Queda 1 minuto de examen.";
+    return "Quedan " + std::to_string(minutos) + " minutos de examen.";
+}
+
+}  // namespace
+
+void TFExamen::CreaAyudas()
+{
+    LRestante = new QLabel(Panel1);
+    LRestante->setObjectName(QStringLiteral("LRestante"));
+    LRestante->setGeometry(476, 394, 144, 17);
+    LRestante->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    LRestante->setFont(f);
+    QPalette p = LRestante->palette();
+    p.setColor(QPalette::WindowText, Aqua);
+    LRestante->setPalette(p);
+    LRestante->setAttribute(Qt::WA_TranslucentBackground);
+    LRestante->setAccessibleName(QStringLiteral("Tiempo restante"));
+    LRestante->hide();
+
+    MarcaBtn = new TLMDSpeedButton(QStringLiteral("M"), Panel1);
+    MarcaBtn->setObjectName(QStringLiteral("MarcaBtn"));
+    MarcaBtn->setGeometry(352, 480, 40, 25);
+    QFont fb(QStringLiteral("Arial"));
+    fb.setPixelSize(13);
+    fb.setBold(true);
+    MarcaBtn->setFont(fb);
+    MarcaBtn->SetFace(QColor(0xFF, 0x8C, 0x00), Qt::black, Qt::white);
+    MarcaBtn->setFocusPolicy(Qt::NoFocus);
+    MarcaBtn->setToolTip(QStringLiteral("Marcar o desmarcar la pregunta para revisarla (tecla M)"));
+    MarcaBtn->setAccessibleName(QStringLiteral("Marcar para revisar"));
+    MarcaBtn->setAccessibleDescription(QStringLiteral("Marca o desmarca la pregunta en pantalla; tecla M"));
+    MarcaBtn->hide();
+    connect(MarcaBtn, &TLMDSpeedButton::OnClick, this, [this] {
+        try {
+            AlternaMarca();
+        } catch (const std::exception& e) {
+            MuestraExcepcion(e);
+        }
+        setFocus();
+    });
+}
+
+void TFExamen::IniciaAyudas(const TExamenListo& examen)
+{
+    const TAjustes& a = sesion_.Ajustes;
+    avisos_ = a.TIENE_LIMITE ? MinutosDeAviso(a.AVISOS) : std::vector<int>{};
+    // Warnings whose minute has already passed were given before the
+    // sheet was left: a resumed exam gives only the ones still ahead.
+    const int restantes = SegundosRestantes();
+    avisosPendientes_.clear();
+    for (int m : avisos_) {
+        if (m * 60 < restantes)
+            avisosPendientes_.push_back(m);
+    }
+    LRestante->setVisible(a.MUESTRA_RESTANTE && a.TIENE_LIMITE);
+    ActualizaRestante();
+
+    marcas_.Limpia();
+    marcasGrabables_ = true;
+    MarcaBtn->setVisible(a.MARCAS);
+    if (!a.MARCAS)
+        return;
+    const std::string archivo = TMarcas::ArchivoDe(RutaHoja(sesion_.CarpetaResultados));
+    try {
+        if (examen.Retomada) {
+            marcas_.Lee(archivo, hoja_->Llave(), hoja_->Total_Reactivos());
+        } else if (std::filesystem::exists(archivo)) {
+            // The flags of a sheet that is no longer there: kept aside,
+            // never taken for the new sheet's.
+            TMarcas::Aparta(archivo);
+        }
+    } catch (const std::exception& e) {
+        marcasGrabables_ = false;
+        MuestraExcepcion(e);
+    }
+    for (int p : marcas_.Posiciones())
+        Nmalla1->PonBandera(p, true);
+    Nmalla1->Redibuja();
+}
+
+void TFExamen::TerminaAyudas()
+{
+    for (const auto& g : grabacionesMarcas_) {
+        if (g.valid())
+            g.wait();
+    }
+    grabacionesMarcas_.clear();
+}
+
+int TFExamen::SegundosRestantes() const
+{
+    const int restantes = sesion_.Ajustes.LIMITE * 60 - sesion_.Minutos * 60 - RelojSegundos;
+    return std::max(0, restantes);
+}
+
+void TFExamen::ActualizaRestante()
+{
+    const int restantes = SegundosRestantes();
+    if (!LRestante->isHidden()) {
+        LRestante->setText(AQString("Quedan " + DosDigitos(restantes / 3600) + ":" +
+                                    DosDigitos(restantes / 60 % 60) + ":" + DosDigitos(restantes % 60)));
+    }
+    int vencido = 0;
+    while (!avisosPendientes_.empty() && avisosPendientes_.front() * 60 >= restantes) {
+        vencido = avisosPendientes_.front();
+        avisosPendientes_.erase(avisosPendientes_.begin());
+    }
+    if (vencido > 0)
+        MuestraGlobo(TextoAviso(vencido), LRestante->isHidden() ? static_cast<QWidget*>(Lreloj) : LRestante,
+                     DuracionAviso);
+}
+
+void TFExamen::AlternaMarca()
+{
+    if (!sesion_.Ajustes.MARCAS || !hoja_ || Nmalla1->Tag() != 1)
+        return;
+    const int p = lblSel->text().toInt();
+    if (p < 1 || p > hoja_->Total_Reactivos())
+        return;
+    Nmalla1->PonBandera(p, marcas_.Alterna(p));
+}
+
+void TFExamen::GrabaMarcasJunto(const std::string& hoja)
+{
+    if (!sesion_.Ajustes.MARCAS || !marcasGrabables_ || !hoja_)
+        return;
+    std::erase_if(grabacionesMarcas_, [](const std::shared_future<void>& g) {
+        return !g.valid() || g.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    grabacionesMarcas_.push_back(marcas_.Graba(
+        TMarcas::ArchivoDe(hoja), hoja_->Llave(), hoja_->Total_Reactivos(), this,
+        [this](const std::string& archivo, const std::string& error) { ReportaErrorGrabacion(archivo, error); }));
+}
+
+std::string TFExamen::ResumenSalida() const
+{
+    const TAjustes& a = sesion_.Ajustes;
+    if (!(a.MARCAS || a.MUESTRA_RESTANTE) || !hoja_)
+        return {};
+    int sinResponder = 0;
+    for (int p = 1; p <= hoja_->Total_Reactivos(); ++p) {
+        if (hoja_->Respuesta(p) == 0)
+            ++sinResponder;
+    }
+    return "Sin responder: " + std::to_string(sinResponder) + " \xB7 Marcadas: " + std::to_string(marcas_.Cuantas());
+}
+
+void TFExamen::MuestraAyudaTeclas()
+{
+    std::string texto = W("a - e: elegir la respuesta\n"
+                          "Flechas: ir a otra pregunta\n"
+                          "Enter: mostrar la pregunta o cerrar el texto o la imagen\n"
+                          "T: texto de lectura    I: imagen    S: sonido\n");
+    if (sesion_.Ajustes.MARCAS)
+        texto += W("M: marcar la pregunta para revisarla\n");
+    texto += W("Escape: salir del examen");
+    MuestraGlobo(texto, SalirExamenBtn, DuracionAyuda);
+}
+
+void TFExamen::Revisa(const TCalificacion& calificacion)
+{
+    if (!hoja_ || revision_)
+        return;
+    revision_ = true;
+    Reloj->stop();
+    if (!lblRevision) {
+        lblRevision = new QLabel(this);
+        lblRevision->setObjectName(QStringLiteral("lblRevision"));
+        lblRevision->setWordWrap(true);
+        lblRevision->setTextFormat(Qt::RichText);
+        lblRevision->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(13);
+        lblRevision->setFont(f);
+        QPalette p = lblRevision->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        lblRevision->setPalette(p);
+        lblRevision->setAccessibleName(QStringLiteral("Resumen de la revisión"));
+    }
+    std::string resumen;
+    for (const TRegSeccion& s : calificacion.Secciones()) {
+        if (s.Tipo != 1)
+            continue;
+        if (!resumen.empty())
+            resumen += " &middot; ";
+        resumen += "<B>" + s.Nombre + ":</B> " + std::to_string(s.Aciertos) + " bien, " +
+                   std::to_string(s.Errores) + " mal, " + std::to_string(s.NoSe) + W(" no sé, ") +
+                   std::to_string(s.Omitidas) + " sin responder";
+    }
+    const std::string leyenda = Cuadro(Acierto) + " correcta &nbsp; " + Cuadro(Error) + " incorrecta &nbsp; " +
+                                Cuadro(SinPunto) + W(" no sé o sin responder &nbsp; Escape: volver a los resultados");
+    lblRevision->setText(AQString(resumen + "<BR>" + leyenda));
+    const int alto = 58;
+    lblRevision->setGeometry(Panel1->x(), std::max(0, Panel1->y() - alto - 4), Panel1->width(), alto);
+    lblRevision->show();
+    lblRevision->raise();
+    SalirExamenBtn->setText(QStringLiteral("Volver a resultados"));
+    // Time left and flagging have no meaning once the exam has ended.
+    LRestante->hide();
+    MarcaBtn->hide();
+
+    const int total = hoja_->Total_Reactivos();
+    for (int p = 1; p <= total; ++p) {
+        const int r = hoja_->Respuesta(p);
+        const int banco = r > 0 ? hoja_->OpcionReactivo(p, r) + 1 : 0;
+        Nmalla1->PonTinte(p, banco == 1 ? Acierto : (banco >= 2 && banco <= 4) ? Error : SinPunto);
+    }
+    Nmalla1->Redibuja();
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+    // As Enter does in the exam: open panels close, then the question shows.
+    EscondeBotonesColorTextoExecute();
+    VisorTexto->hide();
+    ImagenR->hide();
+    Nmalla1->show();
+    AcomodaImagen();
+    Nmalla1->SetSeleccionada(0);
+    Nmalla1->SetActual(1);
+    Nmalla1->MueveTecla(TNmalla::TeclaEnter);
+}
+
+void TFExamen::MarcaRevision(int p)
+{
+    const int r = hoja_->Respuesta(p);
+    const int n = hoja_->NumReactivo(p);
+    for (int k = 1; k <= 5; ++k) {
+        const int banco = hoja_->OpcionReactivo(p, k);
+        if (banco < 0)
+            continue;
+        std::string marca;
+        if (banco == 0)
+            marca += Cuadro(Acierto) + " <B><FONT COLOR=\"00FF00\">[Correcta]</FONT></B> ";
+        if (k == r)
+            marca += "<B><FONT COLOR=\"FFFF00\">[Tu respuesta]</FONT></B> ";
+        if (marca.empty())
+            continue;
+        TLineas L;
+        banco_->Opcion(n, banco + 1, L);
+        L.insert(L.begin(), marca);
+        VOpc[k - 1]->LoadFromLines(L);
+    }
+}
+
+void TFExamen::TerminaRevision()
+{
+    if (!revision_)
+        return;
+    revision_ = false;
+    for (int p = 1; p <= Nmalla1->Habilitados(); ++p)
+        Nmalla1->PonTinte(p, QColor());
+    Nmalla1->Redibuja();
+    if (lblRevision)
+        lblRevision->hide();
+    SalirExamenBtn->setText(QString::fromUtf8("Salir de la guía"));
+    const TAjustes& a = sesion_.Ajustes;
+    LRestante->setVisible(a.MUESTRA_RESTANTE && a.TIENE_LIMITE);
+    MarcaBtn->setVisible(a.MARCAS);
+    emit FinRevision();
+}
+
+void TFExamen::MuestraGlobo(const std::string& texto, QWidget* control, int duracion)
+{
+    RelojGlobo->stop();
+    ControlGlobo = control;
+    TextoGlobo = texto;
+    LMDMessageHint1->ShowControlMessage(AQString(texto), control);
+    GloboVisible = true;
+    RelojGlobo->setInterval(duracion);
+    RelojGlobo->start();
+}
