@@ -3,8 +3,10 @@
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -222,6 +224,7 @@ void TNmalla::MueveTecla(int tecla)
     case TeclaEnter:
         if (seleccionada_ == 0)
             seleccionada_ = actual_;
+        MuestraCelda(seleccionada_);
         DisparaSelCelda();
         return;
     case TeclaIzquierda:
@@ -252,7 +255,71 @@ void TNmalla::MueveTecla(int tecla)
     DibujaCelda(destino, Vigente);
     actual_ = destino;
     seleccionada_ = destino;
+    MuestraCelda(destino);
     DisparaSelCelda();
+}
+
+void TNmalla::SetActual(int n)
+{
+    actual_ = n;
+    MuestraCelda(n);
+}
+
+void TNmalla::SetAltoMaximo(int pixeles)
+{
+    pixeles = std::max(0, pixeles);
+    if (pixeles == altoMaximo_)
+        return;
+    altoMaximo_ = pixeles;
+    AjustaVista();
+}
+
+int TNmalla::UltimaPrimeraFila() const
+{
+    if (geometria_.filasVisibles == 0)
+        return 0;
+    return std::max(0, geometria_.Filas(noBotones_) - geometria_.filasVisibles);
+}
+
+void TNmalla::SetPrimeraFila(int fila)
+{
+    fila = std::clamp(fila, 0, UltimaPrimeraFila());
+    if (fila == geometria_.primeraFila)
+        return;
+    geometria_.primeraFila = fila;
+    update();
+}
+
+void TNmalla::MuestraCelda(int n)
+{
+    if (!Existe(n) || geometria_.filasVisibles == 0)
+        return;
+    const int fila = geometria_.Fila(n);
+    if (fila < geometria_.primeraFila)
+        SetPrimeraFila(fila);
+    else if (fila >= geometria_.primeraFila + geometria_.filasVisibles)
+        SetPrimeraFila(fila - geometria_.filasVisibles + 1);
+}
+
+void TNmalla::AjustaVista()
+{
+    geometria_.filasVisibles = altoMaximo_ > 0 ? std::max(1, altoMaximo_ / geometria_.largo) : 0;
+    geometria_.primeraFila = std::clamp(geometria_.primeraFila, 0, UltimaPrimeraFila());
+    resize(geometria_.TamanoVista(noBotones_));
+    update();
+}
+
+void TNmalla::wheelEvent(QWheelEvent* e)
+{
+    if (UltimaPrimeraFila() == 0) {
+        e->ignore();
+        return;
+    }
+    ruedaAcumulada_ += e->angleDelta().y();
+    const int muescas = ruedaAcumulada_ / QWheelEvent::DefaultDeltasPerStep;
+    ruedaAcumulada_ -= muescas * QWheelEvent::DefaultDeltasPerStep;
+    SetPrimeraFila(geometria_.primeraFila - muescas * std::max(1, QApplication::wheelScrollLines()));
+    e->accept();
 }
 
 bool TNmalla::Visible() const
@@ -278,8 +345,9 @@ void TNmalla::paintEvent(QPaintEvent*)
     }
     if (imagen_.isNull())
         return;
+    // The band of rows in view, and nothing below it.
     QPainter p(this);
-    p.drawImage(0, 0, imagen_);
+    p.drawImage(QPoint(0, 0), imagen_, QRect(QPoint(0, geometria_.primeraFila * geometria_.largo), size()));
 }
 
 void TNmalla::changeEvent(QEvent* e)
@@ -444,7 +512,8 @@ void TNmalla::ReiniciaCeldas()
 void TNmalla::CambiaTamano()
 {
     const QSize tamano = geometria_.Tamano(noBotones_);
-    resize(tamano);
+    geometria_.primeraFila = 0;
+    AjustaVista();
     if (tamano.isEmpty()) {
         imagen_ = QImage();
     } else {

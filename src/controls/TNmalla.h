@@ -14,6 +14,12 @@
 // and cancel a pending rebuild. The owner that stores values before the
 // first paint therefore calls Redibuja, or loses them.
 //
+// A grid may be given a most height (AltoMaximo, the frame it sits in):
+// when its rows need more, it shows the whole rows that fit and scrolls
+// them with the wheel, and every move of the current cell by the keys
+// brings that cell into view. Nothing is drawn below the band; a grid that
+// fits looks and behaves as one without a limit.
+//
 // The grid never takes the keyboard focus: its owner hands it keys through
 // MueveTecla.
 #pragma once
@@ -74,11 +80,12 @@ public:
     void SetTag(int t) { tag_ = t; }
 
     // The cell whose choice OnSelCelda reports (0: none) and the cell drawn
-    // as current. Assigning either draws nothing.
+    // as current. Assigning either draws nothing; a new Actual is brought
+    // into view.
     int Seleccionada() const { return seleccionada_; }
     void SetSeleccionada(int n) { seleccionada_ = n; }
     int Actual() const { return actual_; }
-    void SetActual(int n) { actual_ = n; }
+    void SetActual(int n);
 
     // Every cell raised when enabled and marked, sunken otherwise; the
     // current cell is not highlighted. Cancels a pending rebuild.
@@ -118,6 +125,16 @@ public:
     // whether or not its window is on screen yet.
     bool Visible() const;
 
+    // The most height the grid may take, in pixels; 0 (the default) lets it
+    // grow to all its rows. Changing it wipes nothing.
+    int AltoMaximo() const { return altoMaximo_; }
+    void SetAltoMaximo(int pixeles);
+    // The first row in view (from 0), kept between 0 and the last band.
+    int PrimeraFila() const { return geometria_.primeraFila; }
+    void SetPrimeraFila(int fila);
+    // Scrolls the least that puts cell n's row in view.
+    void MuestraCelda(int n);
+
     const GeometriaMalla& Geometria() const { return geometria_; }
 
     enum TModo { Levantada, Hundida, Vigente };
@@ -135,6 +152,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     bool EnRango(int n) const { return n >= 1 && n <= noBotones_ && n <= habilitados_; }
@@ -147,6 +165,8 @@ private:
     void Copia();
     void ReiniciaCeldas();
     void CambiaTamano();
+    void AjustaVista();
+    int UltimaPrimeraFila() const;
     void PideReconstruir();
     void Presiona(QMouseEvent* e);
 
@@ -161,6 +181,9 @@ private:
     int tag_ = 0;
     int seleccionada_ = 0;
     int actual_ = 1;
+    int altoMaximo_ = 0;
+    // Wheel turns smaller than a notch (touchpads), kept until they add up.
+    int ruedaAcumulada_ = 0;
 
     // Index 0 unused, so that cell n is entry n.
     std::vector<char> marcas_;

@@ -231,6 +231,9 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     Nmalla1->SetColor(palette().color(QPalette::Button));
     Nmalla1->SetBotones(Arte(arte::TiraMalla));
     Nmalla1->setGeometry(369, 11, 250, 200);
+    // The background's right frame holds 20 rows of cells below the grid's
+    // top; a longer exam scrolls them inside it.
+    Nmalla1->SetAltoMaximo(400);
     Nmalla1->SetXdist(0);
     Nmalla1->SetYdist(0);
     Nmalla1->SetColumnas(10);

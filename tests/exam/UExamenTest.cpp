@@ -346,6 +346,38 @@ TEST_F(Examen, UnBloqueTomadoHastaLaUltimaPosicionDejaActualEnLaUltima)
     EXPECT_EQ(Malla().Actual(), 3);
 }
 
+// An exam of 999 positions: its grid scrolls inside the background's right
+// frame, and the keys reach every position.
+TEST_F(Examen, UnExamenDe999PosicionesSeRecorreDentroDelMarcoDeLaMalla)
+{
+    Abre(std::vector<Item>(999));
+    TNmalla& malla = Malla();
+    EXPECT_EQ(malla.geometry(), QRect(369, 11, 250, 400));
+    // Below the frame, where rows 21 to 25 would have fallen, the panel
+    // shows its background (the round buttons' rail lies lower).
+    QWidget& panel = C<QWidget>("Panel1");
+    const QImage fondo = C<QLabel>("Image1").pixmap().toImage();
+    const QImage vista = panel.grab().toImage();
+    for (QPoint p : {QPoint(372, 415), QPoint(500, 419), QPoint(615, 421)})
+        EXPECT_EQ(vista.pixelColor(p), fondo.pixelColor(p)) << p.x() << "," << p.y();
+
+    Tecla(Qt::Key_Return);
+    for (int i = 0; i < 99; ++i)
+        Tecla(Qt::Key_Down);
+    for (int i = 0; i < 8; ++i)
+        Tecla(Qt::Key_Right);
+    EXPECT_EQ(Mostrada(), 999);
+    EXPECT_EQ(Vista("Visor").Fuente(), "Pregunta 999");
+    // Its cell is in view, drawn as the current one, inside the frame.
+    const QRect celda = malla.Geometria().CeldaEnVista(999);
+    EXPECT_TRUE(malla.rect().contains(celda));
+    const QImage ahora = panel.grab().toImage();
+    EXPECT_EQ(ahora.pixelColor(malla.mapTo(&panel, celda.topLeft() + QPoint(1, 1))),
+              Arte(arte::TiraMalla).pixelColor(2 * 25 + 1, 1));
+    Letra('b');
+    EXPECT_EQ(Hoja().Respuesta(999), 2);
+}
+
 // Question presentation, answering and navigation.
 
 TEST_F(Examen, AntesDeLaPrimeraPreguntaNadaSeContestaYElRelojEspera)
