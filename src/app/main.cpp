@@ -20,21 +20,8 @@
 #include "signin/UOcupado.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <memory>
-
-namespace {
-
-void Centra(QWidget* w)
-{
-    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
-    }
-}
-
-}
 
 int main(int argc, char** argv)
 {
@@ -46,7 +33,6 @@ int main(int argc, char** argv)
 
     // The busy window must be on the screen before the slow creation begins.
     auto ocupado = std::make_unique<TFOcupado>();
-    Centra(ocupado.get());
     ocupado->show();
     ocupado->repaint();
     QCoreApplication::processEvents();
@@ -71,7 +57,6 @@ int main(int argc, char** argv)
 
         ocupado.reset();
 
-        Centra(&entrada);
         entrada.show();
         codigo = aplicacion.exec();
     }

@@ -1,16 +1,15 @@
 #include "exam/USalir.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TBtnCool.h"
 #include "controls/TCoolForm.h"
 #include "controls/ThtmlLite.h"
 #include "exam/UExamen.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -159,11 +158,7 @@ void TFSalir::closeEvent(QCloseEvent* e)
 
 void TFSalir::showEvent(QShowEvent* e)
 {
-    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (pantalla) {
-        const QRect r = pantalla->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    CentraEnPantalla(this, false);
     QDialog::showEvent(e);
     activateWindow();
     setFocus();

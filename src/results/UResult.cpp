@@ -1,6 +1,7 @@
 #include "results/UResult.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
 #include "platform/PlataformaQt.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -142,8 +142,7 @@ void TFResult::Muestra(const TPermuta& hoja)
         return;
     hoja_ = &hoja;
     MuestraResultados();
-    if (QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentraEnPantalla(this);
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();

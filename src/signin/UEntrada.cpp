@@ -1,6 +1,7 @@
 #include "signin/UEntrada.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TBtnCool.h"
 #include "controls/TCoolForm.h"
 #include "controls/TEtiqueta.h"
@@ -654,6 +655,11 @@ void TFEntrada::changeEvent(QEvent* e)
 
 void TFEntrada::showEvent(QShowEvent* e)
 {
+    // Centred when it first shows; a drag by its skin moves it after that.
+    if (!centrada_) {
+        centrada_ = true;
+        CentraEnPantalla(this);
+    }
     QWidget::showEvent(e);
     // Some window systems never make a frameless window active by
     // themselves; the first activation must happen all the same.

@@ -138,6 +138,7 @@ private:
     QString captionContinuar_;
     QString captionSalir_;
 
+    bool centrada_ = false;
     // Set once the program is ending because of a configuration error.
     bool cerrando_ = false;
     // Saved when the tutor text opens.

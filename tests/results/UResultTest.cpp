@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -112,6 +113,19 @@ TEST_F(Ventana, MuestraLasCalificacionesYEsperaModalHastaUnaTecla)
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_TRUE(Existe(Rra()));
     EXPECT_TRUE(ventana->Resultados().Calificacion().Calificado());
+}
+
+TEST_F(Ventana, SeMuestraCentradaAlPixelEnLaPantalla)
+{
+    QRect area, ventanaEnPantalla;
+    Muestra([&](TFResult& v) {
+        area = v.screen()->availableGeometry();
+        ventanaEnPantalla = v.geometry();
+    });
+    ASSERT_TRUE(area.isValid());
+    // The same margin on either side (an odd pixel, if any, right and below).
+    EXPECT_EQ(ventanaEnPantalla.left() - area.left(), (area.width() - 540) / 2);
+    EXPECT_EQ(ventanaEnPantalla.top() - area.top(), (area.height() - 460) / 2);
 }
 
 TEST_F(Ventana, ElInformeYLaLeyendaLlenanSusVistas)

@@ -1,0 +1,65 @@
+// Where the windows go on their screen: exactly centred, and kept inside it.
+#include "controls/Pantalla.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Caso {
+    const char* nombre;
+    QSize tamano;
+    QRect area;
+    QPoint esquina;
+};
+
+const Caso centrados[] = {
+    // 768 - 490 = 278: 139 above and 139 below (QRect::center() gave 138).
+    {"EntradaEn1366x768", {637, 490}, {0, 0, 1366, 768}, {364, 139}},
+    {"ResultadosEn800x800", {540, 460}, {0, 0, 800, 800}, {130, 170}},
+    {"SobraUnPixelQueVaAbajo", {279, 92}, {0, 0, 1024, 767}, {372, 337}},
+    {"UnAreaQueNoEmpiezaEnCero", {100, 50}, {1920, 30, 300, 200}, {2020, 105}},
+    {"MasGrandeQueElAreaEmpiezaEnSuEsquina", {639, 513}, {0, 0, 640, 480}, {0, 0}},
+};
+
+class Centrados : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Centrados, DejaElMismoMargenACadaLado)
+{
+    const Caso& c = GetParam();
+    EXPECT_EQ(Centrado(c.tamano, c.area), c.esquina);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pantalla, Centrados, ::testing::ValuesIn(centrados),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+struct Acotado {
+    const char* nombre;
+    QPoint deseado;
+    QPoint esquina;
+};
+
+// A 639 x 513 panel on a 683 x 520 area.
+const Acotado acotados[] = {
+    {"DentroSeQuedaDondeEsta", {20, 3}, {20, 3}},
+    {"ArribaDelAreaBaja", {21, -10}, {21, 0}},
+    {"AbajoDelAreaSube", {21, 30}, {21, 7}},
+    {"ALaIzquierdaSeCorre", {-5, 0}, {0, 0}},
+    {"ALaDerechaSeCorre", {50, 0}, {44, 0}},
+};
+
+class Acotados : public ::testing::TestWithParam<Acotado> {};
+
+TEST_P(Acotados, QuedaEnteroDentroDelArea)
+{
+    EXPECT_EQ(DentroDe(GetParam().deseado, QSize(639, 513), QRect(0, 0, 683, 520)), GetParam().esquina);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pantalla, Acotados, ::testing::ValuesIn(acotados),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Pantalla, UnaCajaMayorQueElAreaEmpiezaEnSuEsquina)
+{
+    EXPECT_EQ(DentroDe({-40, 90}, QSize(800, 600), QRect(10, 20, 640, 480)), QPoint(10, 20));
+}
+
+}  // namespace
