@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 #include <memory>
 #include <ostream>
@@ -159,6 +160,19 @@ TEST_F(Entrada, EsUnaVentanaFijaSinBordeDe637Por490EnColorPizarra)
     EXPECT_EQ(v.palette().color(QPalette::Window), QColor(0x51, 0x60, 0x73));
     v.show();
     EXPECT_EQ(v.size(), QSize(637, 490));
+}
+
+TEST_F(Entrada, AlMostrarseQuedaCentradaAlPixelYUnArrastreNoSeDeshace)
+{
+    TFEntrada& v = Abre();
+    const QRect area = v.screen()->availableGeometry();
+    EXPECT_EQ(v.pos(), area.topLeft() + QPoint((area.width() - 637) / 2, (area.height() - 490) / 2));
+    // Moved by its skin and shown again, it stays where it was put.
+    v.move(v.pos() + QPoint(7, 5));
+    const QPoint movida = v.pos();
+    v.hide();
+    v.show();
+    EXPECT_EQ(v.pos(), movida);
 }
 
 TEST_F(Entrada, SuContornoSonLasCuarentaYCuatroBandasDeLaPiel)
