@@ -70,6 +70,8 @@ TBtnCool* Boton(QWidget* padre, const char* nombre, int x, int y, const char* ca
     b->setFont(Fuente(QStringLiteral("Arial"), 16, true));
     b->SetFontColor(color);
     b->setEnabled(false);
+    // Every key of the exam goes to the window (letters, arrows, Enter).
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

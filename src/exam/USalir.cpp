@@ -49,9 +49,12 @@ TFSalir::TFSalir(TFExamen& examen)
     setWindowTitle(QStringLiteral("FSalir"));
     setFixedSize(279, 92);
     setModal(true);
-    // Key preview: no control of this window takes the focus, so every key
-    // reaches the window itself.
-    setFocusPolicy(Qt::StrongFocus);
+    // Key preview: the two buttons take the focus with Tab and act on Space
+    // and Enter; every other key reaches the window itself, and Enter on
+    // "Si", where the focus starts, leaves as it always did. The window
+    // itself is no stop of the Tab chain.
+    setFocusPolicy(Qt::NoFocus);
+    setTabOrder(BtnTexto, BtnImg);
 
     co->setObjectName(QStringLiteral("co"));
     QImage piel = Arte(arte::PielSalir);
@@ -161,7 +164,7 @@ void TFSalir::showEvent(QShowEvent* e)
     CentraEnPantalla(this, false);
     QDialog::showEvent(e);
     activateWindow();
-    setFocus();
+    BtnTexto->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QImage TFSalir::PielSencilla()

@@ -5,8 +5,10 @@
 // each time the applicant wants to leave.
 //
 // The answer is Tag: 1 leaves the exam, 0 stays; Pregunta sets 0 before
-// showing the dialog. The exam's timers keep running while it is open:
-// exec() runs a nested event loop.
+// showing the dialog. Each time it shows, the focus is on "Si"; Tab moves it
+// to "No" and back, Space or Enter answers with the button that has it. The
+// exam's timers keep running while it is open: exec() runs a nested event
+// loop.
 #pragma once
 
 #include <QDialog>

@@ -12,6 +12,7 @@
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -119,6 +120,18 @@ TEST_P(Respuesta, SaleComoSiOSigueComoNo)
 
 void Clic(TBtnCool& b) { QTest::mouseClick(&b, Qt::LeftButton); }
 
+// A key as the applicant presses it: to whatever has the focus.
+void AlFoco(Qt::Key k, Qt::KeyboardModifiers m = {})
+{
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+    QWidget* w = QApplication::focusWidget();
+    if (!w) {
+        ADD_FAILURE() << "nothing has the focus";
+        return;
+    }
+    QTest::keyClick(w, k, m);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Respuesta,
     ::testing::Values(
@@ -132,8 +145,49 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRespuesta{"Escape", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
         CasoRespuesta{"NMayuscula", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_N, Qt::ShiftModifier); }, false},
         CasoRespuesta{"NMinuscula", [](TFSalir& d) { QTest::keyClick(&d, 'n'); }, false},
-        CasoRespuesta{"CierreDelSistema", [](TFSalir& d) { d.close(); }, false}),
+        CasoRespuesta{"CierreDelSistema", [](TFSalir& d) { d.close(); }, false},
+        CasoRespuesta{"EspacioDondeEmpiezaElFoco", [](TFSalir&) { AlFoco(Qt::Key_Space); }, true},
+        CasoRespuesta{"EnterDondeEmpiezaElFoco", [](TFSalir&) { AlFoco(Qt::Key_Return); }, true},
+        CasoRespuesta{"TabYEnterEnNo", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_Return); }, false},
+        CasoRespuesta{"TabYEspacioEnNo", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_Space); }, false},
+        CasoRespuesta{"ShiftTabVuelveASi",
+                      [](TFSalir&) {
+                          AlFoco(Qt::Key_Tab);
+                          AlFoco(Qt::Key_Backtab, Qt::ShiftModifier);
+                          AlFoco(Qt::Key_Space);
+                      },
+                      true},
+        CasoRespuesta{"TabEnNoYLaTeclaN", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_N); }, false},
+        CasoRespuesta{"TabEnNoYLaTeclaS", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_S); }, true}),
     [](const ::testing::TestParamInfo<CasoRespuesta>& i) { return std::string(i.param.nombre); });
+
+TEST_F(Salir, ElFocoEmpiezaEnSiYTabLoLlevaANoYDeVuelta)
+{
+    std::vector<std::string> foco;
+    auto anota = [&] {
+        QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+        QWidget* w = QApplication::focusWidget();
+        foco.push_back(w ? w->objectName().toStdString() : "(nada)");
+    };
+    AlAbrirse([&](TFSalir& d) {
+        anota();
+        AlFoco(Qt::Key_Tab);
+        anota();
+        AlFoco(Qt::Key_Tab);
+        anota();
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    EXPECT_EQ(foco, (std::vector<std::string>{"BtnTexto", "BtnImg", "BtnTexto"}));
+    // Asked again, it starts on "Si" again.
+    foco.clear();
+    AlAbrirse([&](TFSalir& d) {
+        anota();
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    EXPECT_EQ(foco, std::vector<std::string>{"BtnTexto"});
+}
 
 TEST_F(Salir, LasDemasTeclasNoHacenNadaYLuegoUnClicEnNoDeclina)
 {

@@ -9,6 +9,7 @@
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -200,6 +201,37 @@ TEST_F(Ventana, LasTeclasDeLaVistaDelInformeLleganPrimeroALaVentana)
 {
     Muestra([this](TFResult&) { QTest::keyClick(&Hijo<ThtmlLite>("VisorResult"), Qt::Key_PageDown); });
     EXPECT_EQ(fin->count(), 1);
+}
+
+// Tab and Shift+Tab move between the report and "Cerrar" without ending the
+// program; any other key still ends it, Enter on "Cerrar" too.
+TEST_F(Ventana, TabVaDelInformeACerrarSinTerminarYEnterEnCerrarTermina)
+{
+    std::vector<std::string> foco;
+    bool seguia = false;
+    auto anota = [&] {
+        QWidget* w = QApplication::focusWidget();
+        foco.push_back(w ? w->objectName().toStdString() : "(nada)");
+    };
+    Muestra([&](TFResult& v) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        anota();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        anota();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        anota();
+        // Shift+Tab: the Shift is pressed first and let go last.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Shift);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
+        anota();
+        seguia = v.isVisible() && fin->count() == 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(seguia);
+    EXPECT_EQ(foco, (std::vector<std::string>{"VisorResult", "SalirExamenBtn", "VisorResult", "SalirExamenBtn"}));
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_FALSE(ventana->isVisible());
 }
 
 TEST_F(Ventana, ElSoltarDeUnaTeclaPresionadaAntesDeAbrirseSeIgnora)

@@ -18,8 +18,10 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -33,8 +35,10 @@ protected:
                                            "[AUTENTIFICA]", SelloBueno, "[DATOS]", "VISIBLES=4",
                                            "POS_ENLACE=3", "DATO1=Ficha", "DATO2=Nombre",
                                            "DATO3=Carrera,carreras.exf", "DATO4=Escuela,escuelas.exf",
-                                           "[INTERFACE]", "BOTON1=Continuar", "BOTON3=Salir", "[CONTROL]",
-                                           "TUTOR=FALSE"};
+                                           "[INTERFACE]", "BOTON1=Continuar", "BOTON3=Salir", "[CONTROL]"};
+        // No tutor unless the test asks for one.
+        if (std::none_of(control.begin(), control.end(), [](const std::string& l) { return l.rfind("TUTOR=", 0) == 0; }))
+            lineas.push_back("TUTOR=FALSE");
         lineas.insert(lineas.end(), control.begin(), control.end());
         Configuracion(lineas);
         Fichas({"1001,ANA LÓPEZ,07,A,12/05/2004,0", "1002,LUIS,99,B,13/05/2004,0"});
@@ -585,6 +589,160 @@ TEST_F(Entrada, ElNombreNuncaLlevaComas)
     EXPECT_EQ(Nombre().text(), QStringLiteral("AB"));
     Teclea(Nombre(), ",C");
     EXPECT_EQ(Nombre().text(), QStringLiteral("ABC"));
+}
+
+// The keyboard: the order Tab follows in each state of the screen, and the
+// round buttons answering Space and Enter.
+
+enum class EstadoPantalla { Esperando, Aspirante, Registro, Tutor };
+
+struct OrdenTab {
+    const char* nombre;
+    std::vector<std::string> control;
+    bool tutor;
+    EstadoPantalla estado;
+    std::vector<const char*> orden;  // from the first, Tab after Tab, back to it
+};
+
+std::ostream& operator<<(std::ostream& os, const OrdenTab& o) { return os << o.nombre; }
+
+const OrdenTab ordenes[] = {
+    {"EsperandoElNumero", {}, false, EstadoPantalla::Esperando, {"edtFicha", "BtnBusca", "BtnSalir"}},
+    {"ConTutor", {}, true, EstadoPantalla::Esperando, {"edtFicha", "BtnBusca", "BtnTutor", "BtnSalir"}},
+    {"AspiranteMostrado", {"UNA_FICHA=FALSE"}, true, EstadoPantalla::Aspirante,
+     {"edtFicha", "BtnBusca", "BtnInicia", "BtnTutor", "BtnSalir"}},
+    {"AspiranteConUnaSolaFicha", {"UNA_FICHA=TRUE"}, false, EstadoPantalla::Aspirante,
+     {"edtFicha", "BtnInicia", "BtnSalir"}},
+    {"Registro", {"SOLO_UNA_CARRERA=FALSE"}, false, EstadoPantalla::Registro,
+     {"edtNombre", "cbCarrera", "BtnInicia", "BtnSalir"}},
+    {"TutorAbierto", {"UNA_FICHA=FALSE"}, true, EstadoPantalla::Tutor, {"Visor2", "BtnSalir"}},
+};
+
+class OrdenEntrada : public Entrada, public ::testing::WithParamInterface<OrdenTab> {
+protected:
+    std::string EnFoco() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : "(nada)";
+    }
+    void Tab(bool atras = false)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+};
+
+TEST_P(OrdenEntrada, TabRecorreLosControlesEnElOrdenDeLectura)
+{
+    const OrdenTab& o = GetParam();
+    std::vector<std::string> control = o.control;
+    if (o.tutor)
+        control.push_back("TUTOR=TRUE");
+    Instala(control);
+    EscribeBytes(programa + "Datos/tutor.txt", "<P>Ayuda</P>");
+    TFEntrada& v = Abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    switch (o.estado) {
+    case EstadoPantalla::Esperando:
+        break;
+    case EstadoPantalla::Aspirante:
+        Busca("1001");
+        break;
+    case EstadoPantalla::Registro:
+        Busca("5555");
+        Teclea(Nombre(), "PEDRO");
+        C<QComboBox>("cbCarrera").setCurrentIndex(0);
+        break;
+    case EstadoPantalla::Tutor:
+        Busca("1001");
+        C(o.orden.back()).setFocus();
+        QTest::keyClick(&C("BtnTutor"), Qt::Key_Space);
+        break;
+    }
+    C(o.orden.front()).setFocus();
+    std::vector<std::string> visto{EnFoco()};
+    for (std::size_t i = 0; i < o.orden.size(); ++i) {
+        Tab();
+        visto.push_back(EnFoco());
+    }
+    std::vector<std::string> esperado(o.orden.begin(), o.orden.end());
+    esperado.push_back(o.orden.front());
+    EXPECT_EQ(visto, esperado);
+    // Shift+Tab goes the same way back.
+    std::vector<std::string> atras{EnFoco()};
+    for (std::size_t i = 0; i < o.orden.size(); ++i) {
+        Tab(true);
+        atras.push_back(EnFoco());
+    }
+    std::reverse(esperado.begin(), esperado.end());
+    EXPECT_EQ(atras, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entrada, OrdenEntrada, ::testing::ValuesIn(ordenes),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Entrada, LosBotonesRedondosActuanConEspacioYEnterComoConElRaton)
+{
+    Instala({"UNA_FICHA=FALSE", "TUTOR=TRUE"});
+    EscribeBytes(programa + "Datos/tutor.txt", "<P>Ayuda</P>");
+    TFEntrada& v = Abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Teclea(Numero(), "1001");
+    QTest::keyClick(&C("BtnBusca"), Qt::Key_Space);
+    EXPECT_NE(Vista("Visor").Fuente().find("ARQUITECTURA"), std::string::npos);
+
+    // The tutor opens with the focus on its text and gives it back on closing.
+    C("BtnTutor").setFocus();
+    QTest::keyClick(&C("BtnTutor"), Qt::Key_Return);
+    ASSERT_TRUE(Visible("Visor2"));
+    EXPECT_TRUE(C("Visor2").hasFocus());
+    QTest::keyClick(&C("BtnSalir"), Qt::Key_Return);
+    EXPECT_FALSE(Visible("Visor2"));
+    EXPECT_TRUE(C("BtnTutor").hasFocus());
+
+    QTest::keyClick(&C("BtnSalir"), Qt::Key_Space);
+    EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(Entrada, SoloConElTecladoUnAspiranteSeRegistra)
+{
+    Instala({"SOLO_UNA_CARRERA=FALSE", "UNA_FICHA=FALSE"});
+    TFEntrada& v = Abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Numero().setFocus();
+    auto teclea = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5555"));
+    teclea(Qt::Key_Return);
+    ASSERT_TRUE(Nombre().hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PEDRO"));
+    teclea(Qt::Key_Tab);
+    ASSERT_TRUE(C("cbCarrera").hasFocus());
+    teclea(Qt::Key_Down);
+    EXPECT_EQ(C<QComboBox>("cbCarrera").currentText(), QStringLiteral("CIVIL"));
+    teclea(Qt::Key_Tab);
+    ASSERT_TRUE(C("BtnInicia").hasFocus());
+    EXPECT_EQ(Texto("lblContinuar"), "Registrar");
+    teclea(Qt::Key_Return);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    TLineas lineas;
+    DecryptFromFile(programa + "veldrix2.exf", LlaveDatos, lineas);
+    ASSERT_EQ(lineas.size(), 3u);
+    EXPECT_EQ(lineas[2].substr(0, 16), "5555,PEDRO,03,A,");
+    EXPECT_TRUE(Numero().hasFocus());
+    EXPECT_EQ(Texto("lblContinuar"), "Continuar");
+}
+
+TEST_F(Entrada, LaListaDeRegistroSoloMuestraNombres)
+{
+    Instala({"SOLO_UNA_CARRERA=FALSE"});
+    Abre();
+    EXPECT_EQ(C<QComboBox>("cbCarrera").count(), 0);
+    Busca("5555");
+    auto& carreras = C<QComboBox>("cbCarrera");
+    ASSERT_EQ(carreras.count(), 2);
+    EXPECT_EQ(carreras.itemText(0), QStringLiteral("CIVIL"));
+    EXPECT_EQ(carreras.itemText(1), QStringLiteral("ARQUITECTURA"));
 }
 
 }
