@@ -1,8 +1,9 @@
-# The two commands of the project (see README.md):
-#   make run    build everything and start the program on its demo installation
-#   make test   build everything and run the whole test suite headless
+# The commands of the project (see README.md):
+#   make run      build everything and start the program on its demo installation
+#   make test     build everything and run the whole test suite headless
+#   make package  build everything and make the Debian package build/quentil_<version>_<arch>.deb
 
-.PHONY: run test
+.PHONY: run test package
 
 run:
 	@./scripts/build.sh
@@ -11,3 +12,7 @@ run:
 test:
 	@./scripts/build.sh
 	@./scripts/run-tests.sh
+
+package:
+	@./scripts/build.sh
+	@./scripts/paquete.sh

@@ -29,6 +29,7 @@ public:
                 continue;
             Medida& m = (media ? medias_ : unicas_)[r.run_name.str()];
             m.tiempo = r.GetAdjustedCPUTime();
+            m.real = r.GetAdjustedRealTime();
             for (const auto& [nombre, contador] : r.counters)
                 m.contadores[nombre] = contador.value;
         }
@@ -40,6 +41,13 @@ public:
     {
         const Medida* m = Busca(benchmark);
         return m ? m->tiempo : 0;
+    }
+    // Wall time per iteration (with manual timing, the time the benchmark
+    // gave), for work that waits on the disk or on other threads.
+    double TiempoReal(const std::string& benchmark) const
+    {
+        const Medida* m = Busca(benchmark);
+        return m ? m->real : 0;
     }
     double Contador(const std::string& benchmark, const std::string& contador) const
     {
@@ -53,6 +61,7 @@ public:
 private:
     struct Medida {
         double tiempo = 0;
+        double real = 0;
         std::map<std::string, double> contadores;
     };
     const Medida* Busca(const std::string& benchmark) const
@@ -81,6 +90,23 @@ inline void ImprimeRazon(const std::string& que, double nuestro, double base, co
         std::printf(" %s", cumple ? "ok" : (alMenos ? "BELOW the goal of" : "ABOVE the goal of"));
         if (!cumple)
             std::printf(" %.2f", meta);
+    }
+    std::printf("\n");
+}
+
+// Prints "<que>: <valor> <unidad>" and, with a goal, whether the figure is
+// at most the goal; for figures that are goals in themselves (the longest
+// stall of the user-interface thread).
+inline void ImprimeCifra(const std::string& que, double valor, const char* unidad, double meta = 0)
+{
+    if (valor <= 0)
+        return;
+    std::printf("%s: %.2f %s", que.c_str(), valor, unidad);
+    if (meta > 0) {
+        const bool cumple = valor <= meta;
+        std::printf(" %s", cumple ? "ok" : "ABOVE the goal of");
+        if (!cumple)
+            std::printf(" %.2f %s", meta, unidad);
     }
     std::printf("\n");
 }

@@ -1,21 +1,33 @@
-// The line-file cipher against a bare loop of its byte step over the same
-// 10 MB, in one run. The goal is that our routines, which also split and join
-// lines, keep at least 0.8 of the bare loop's throughput; the ratios are
-// printed after the table.
+// The line-file cipher against the plain serial byte loop over the same
+// 10 MB, in one run:
+//   DecryptFromFile of a 10 MB file (read, decipher, split into lines)
+//     against the serial byte loop deciphering the same bytes in memory
+//     (goal: at least 4 times its throughput), and against a plain program
+//     doing the same whole job: read the file, decipher byte by byte,
+//     split the lines into a reused list;
+//   the deciphering of each way this machine runs (serial, SSE2, AVX2) on
+//     memory against the same byte loop;
+//   EncryptLines against the serial byte loop enciphering the same bytes
+//     (goal: its speed, at least 0.95).
+// The ratios are printed after the table.
 #include "AjustesCompilados.h"
+#include "datafiles/Cifra.h"
 #include "datafiles/EncryptIt.h"
 
 #include "Razones.h"
 
 #include <benchmark/benchmark.h>
 
-#include <tuple>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -64,22 +76,37 @@ const std::string& Cifrado()
     return cifrado;
 }
 
+const std::string& Archivo()
+{
+    static const std::string ruta = [] {
+        const std::string r = (std::filesystem::temp_directory_path() / "quentil-bench-cifra.exf").string();
+        EncryptToFile(r, Llave, Lineas());
+        return r;
+    }();
+    return ruta;
+}
+
 constexpr std::uint32_t Mult = quentil::compilado::MultiplicadorCifra;
 constexpr std::uint32_t Suma = quentil::compilado::SumandoCifra;
 
-void BM_DecryptBytes(benchmark::State& state)
+void Bytes(benchmark::State& state, std::size_t n)
 {
-    const std::string& cifrado = Cifrado();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void BM_DecryptFromFile(benchmark::State& state)
+{
     TLineas lineas;
     for (auto _ : state) {
-        DecryptBytes(cifrado, Llave, lineas);
+        DecryptFromFile(Archivo(), Llave, lineas);
         benchmark::DoNotOptimize(lineas.data());
     }
     if (lineas != Lineas())
         state.SkipWithError("deciphered lines differ");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cifrado.size()));
+    Bytes(state, Cifrado().size());
 }
 
+// The serial byte loop: one byte, one state step, into a ready buffer.
 void BM_BareDecrypt(benchmark::State& state)
 {
     const std::string& cifrado = Cifrado();
@@ -96,7 +123,74 @@ void BM_BareDecrypt(benchmark::State& state)
     }
     if (plano != Plano())
         state.SkipWithError("bare loop deciphers wrongly");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cifrado.size()));
+    Bytes(state, cifrado.size());
+}
+
+// The whole job of DecryptFromFile by the plainest means: read the file into
+// a buffer kept between runs, decipher it byte by byte, cut the lines into a
+// list whose strings are reused.
+void BM_PlainFileLoop(benchmark::State& state)
+{
+    std::string buffer;
+    TLineas lineas;
+    for (auto _ : state) {
+        const int fd = ::open(Archivo().c_str(), O_RDONLY);
+        buffer.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
+        if (::pread(fd, buffer.data(), buffer.size(), 0) != static_cast<ssize_t>(buffer.size()))
+            state.SkipWithError("short read");
+        ::close(fd);
+        std::uint16_t s = Llave;
+        std::size_t cuenta = 0;
+        std::size_t inicio = 0;
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            const auto c = static_cast<unsigned char>(buffer[i]);
+            buffer[i] = static_cast<char>(c ^ (s >> 8));
+            s = static_cast<std::uint16_t>((std::uint32_t{s} + c) * Mult + Suma);
+        }
+        auto cierra = [&](std::size_t fin) {
+            if (cuenta == lineas.size())
+                lineas.emplace_back();
+            std::string& l = lineas[cuenta++];
+            l.assign(buffer, inicio, fin - inicio);
+            l.erase(std::remove(l.begin(), l.end(), '\r'), l.end());
+        };
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            if (buffer[i] == '\n') {
+                cierra(i);
+                inicio = i + 1;
+            }
+        }
+        if (inicio < buffer.size())
+            cierra(buffer.size());
+        lineas.resize(cuenta);
+        benchmark::DoNotOptimize(lineas.data());
+    }
+    if (lineas != Lineas())
+        state.SkipWithError("plain loop reads wrongly");
+    Bytes(state, Cifrado().size());
+}
+
+void BM_DescifraTramo(benchmark::State& state)
+{
+    const auto via = static_cast<ViaCifra>(state.range(0));
+    if (!UsaViaCifra(via)) {
+        state.SkipWithError("not on this machine");
+        return;
+    }
+    state.SetLabel(NombreVia(via));
+    const std::string& cifrado = Cifrado();
+    std::string plano(cifrado.size(), '\0');
+    for (auto _ : state) {
+        std::uint16_t s = Llave;
+        DescifraTramo(reinterpret_cast<const unsigned char*>(cifrado.data()),
+                      reinterpret_cast<unsigned char*>(plano.data()), cifrado.size(), s);
+        benchmark::DoNotOptimize(plano.data());
+        benchmark::ClobberMemory();
+    }
+    UsaViaCifra(ViasCifra().back());
+    if (plano != Plano())
+        state.SkipWithError("deciphers wrongly");
+    Bytes(state, cifrado.size());
 }
 
 void BM_EncryptLines(benchmark::State& state)
@@ -109,7 +203,7 @@ void BM_EncryptLines(benchmark::State& state)
     }
     if (cifrado != Cifrado())
         state.SkipWithError("enciphered bytes differ");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cifrado.size()));
+    Bytes(state, cifrado.size());
 }
 
 void BM_BareEncrypt(benchmark::State& state)
@@ -129,11 +223,17 @@ void BM_BareEncrypt(benchmark::State& state)
     }
     if (cifrado != Cifrado())
         state.SkipWithError("bare loop enciphers wrongly");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * plano.size()));
+    Bytes(state, plano.size());
 }
 
-BENCHMARK(BM_DecryptBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecryptFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFileLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescifraTramo)
+    ->Arg(static_cast<int>(ViaCifra::Serie))
+    ->Arg(static_cast<int>(ViaCifra::Sse2))
+    ->Arg(static_cast<int>(ViaCifra::Avx2))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncryptLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEncrypt)->Unit(benchmark::kMillisecond);
 
@@ -141,11 +241,21 @@ BENCHMARK(BM_BareEncrypt)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
+    const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         constexpr double MiB = 1048576;
-        for (auto [nuestro, desnudo, que] : {std::tuple{"BM_DecryptBytes", "BM_BareDecrypt", "decrypt ours/bare"},
-                                             std::tuple{"BM_EncryptLines", "BM_BareEncrypt", "encrypt ours/bare"}})
-            ImprimeRazon(que, rep.Contador(nuestro, "bytes_per_second") / MiB,
-                         rep.Contador(desnudo, "bytes_per_second") / MiB, "MiB/s", 0.8, true);
+        auto velocidad = [&](const char* b) { return rep.Contador(b, "bytes_per_second") / MiB; };
+        ImprimeRazon("DecryptFromFile / serial byte loop (throughput)", velocidad("BM_DecryptFromFile"),
+                     velocidad("BM_BareDecrypt"), "MiB/s", 4, true);
+        ImprimeRazon("DecryptFromFile / plain read+decipher+split (throughput)", velocidad("BM_DecryptFromFile"),
+                     velocidad("BM_PlainFileLoop"), "MiB/s", 4, true);
+        for (ViaCifra via : ViasCifra()) {
+            const std::string nombre = "BM_DescifraTramo/" + std::to_string(static_cast<int>(via));
+            ImprimeRazon(std::string("decipher ") + NombreVia(via) + " / serial byte loop (throughput)",
+                         velocidad(nombre.c_str()), velocidad("BM_BareDecrypt"), "MiB/s");
+        }
+        ImprimeRazon("EncryptLines / serial byte loop (throughput)", velocidad("BM_EncryptLines"),
+                     velocidad("BM_BareEncrypt"), "MiB/s", 0.95, true);
     });
+    std::filesystem::remove(Archivo());
+    return r;
 }

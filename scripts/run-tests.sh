@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the whole test suite headless. Starts, for the tests only, a private
-# PulseAudio server with a null sink (real audio playback) and a private CUPS
-# scheduler whose default printer captures jobs to a file (real printing),
-# and stops both afterwards.
+# PulseAudio server with a null sink (real audio playback), a private CUPS
+# scheduler whose default printer captures jobs to a file (real printing)
+# and a private X server (the package's tests drive the installed program at
+# a desktop), and stops them afterwards. QUENTIL_TEST_DISPLAY_NUM=N makes
+# the X server take display :N instead of the first free one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -13,6 +15,9 @@ pids=()
 cleanup() {
   [ -n "${XDG_RUNTIME_DIR:-}" ] && pulseaudio --kill >/dev/null 2>&1
   for p in "${pids[@]}"; do kill "$p" >/dev/null 2>&1; done
+  # Each service has ended before its files go (the scheduler writes its
+  # cache as it stops).
+  for p in "${pids[@]}"; do wait "$p" >/dev/null 2>&1; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,6 +53,27 @@ if [ -x /usr/sbin/cupsd ]; then
   for _ in $(seq 1 100); do [ -S "$D/run/cups.sock" ] && break; sleep 0.05; done
   lpadmin -p quentil -E -v "capture:$D/out/page.txt" >/dev/null 2>&1 && lpadmin -d quentil >/dev/null 2>&1 ||
     echo "warning: the test printer could not be set up; printing tests will report it" >&2
+fi
+
+# A desktop: a virtual X server of its own.
+if command -v Xvfb >/dev/null; then
+  if [ -n "${QUENTIL_TEST_DISPLAY_NUM:-}" ]; then
+    Xvfb ":$QUENTIL_TEST_DISPLAY_NUM" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    echo "$QUENTIL_TEST_DISPLAY_NUM" >"$work/pantalla"
+  else
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/pantalla" >/dev/null 2>&1 &
+    pids+=($!)
+  fi
+  for _ in $(seq 1 100); do
+    [ -s "$work/pantalla" ] && xdpyinfo -display ":$(cat "$work/pantalla")" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  if xdpyinfo -display ":$(cat "$work/pantalla" 2>/dev/null)" >/dev/null 2>&1; then
+    export QUENTIL_TEST_DISPLAY=":$(cat "$work/pantalla")"
+  else
+    echo "warning: the X server did not start; the desktop tests will report it" >&2
+  fi
 fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300

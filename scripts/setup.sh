@@ -10,7 +10,8 @@ packages=(
   libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon libzip-dev
   libpulse-dev pulseaudio
   fonts-liberation fonts-dejavu-core
-  xvfb x11-utils
+  xvfb x11-utils xdotool
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

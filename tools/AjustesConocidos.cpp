@@ -30,6 +30,7 @@ const std::vector<TAjusteConocido>& Tabla()
         {"CONTROL", "SOLO_UNA_CARRERA", T::Logico, "TRUE"},
         {"CONTROL", "CARRERA_FIJA", T::Texto, ""},
         {"CONTROL", "ENCRIPTA_FICHAS", T::Logico, "TRUE"},
+        {"CONTROL", "CARPETA_RESULTADOS", T::Texto, "QUENTIL_DEMO"},
         {"INTERFACE", "LEYENDA", T::Texto, "EXAMEN DE INGLES"},
         {"INTERFACE", "LEYENDA1", T::Texto, "NOMBRE :"},
         {"INTERFACE", "LEYENDA3", T::Texto, "EXAMEN PARA :"},

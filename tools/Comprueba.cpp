@@ -16,6 +16,7 @@
 #include "exam/Reactivo.h"
 #include "platform/PlataformaQt.h"
 #include "session/Ajustes.h"
+#include "session/CarpetaResultados.h"
 
 #include <QImage>
 
@@ -102,6 +103,7 @@ public:
         arbol_.emplace(carpeta_, *forma, inf_);
         if (!LeeConfiguracion())
             return forma;
+        CarpetaCompartida(*forma);
         LeeExamenes();
         Listas();
         CompruebaFichas();
@@ -376,6 +378,13 @@ private:
                         "C_3=" + std::to_string(a_.C_3) + ": only its low 16 bits count, so the data-file key is " +
                             N(llave_));
 
+        if (!NombreDeResultadosValido(a_.CARPETA_RESULTADOS))
+            ErrorAjuste("CONTROL", "CARPETA_RESULTADOS",
+                        "CARPETA_RESULTADOS=" + Q(a_.CARPETA_RESULTADOS) +
+                            " is not a folder name (1 to 64 ASCII letters, digits, \".\", \"_\" and \"-\", not "
+                            "beginning with \".\"): the program refuses the configuration (\"El nombre de la carpeta "
+                            "de resultados no es válido: ...\")");
+
         if (a_.VISIBLES < 1)
             ErrorAjuste("DATOS", "VISIBLES",
                         "VISIBLES=" + std::to_string(a_.VISIBLES) +
@@ -439,6 +448,48 @@ private:
                                 " is not a version number: no sheet can be drawn (\"No se puede crear las permutas\")");
             }
         }
+    }
+
+    // Another installation of this machine that keeps its exam sheets in
+    // the same results folder: the program lists beside that folder every
+    // installation that used it. Sources become an installation only when
+    // a build names it, so they are compared when a build checks them.
+    void CarpetaCompartida(Forma forma)
+    {
+        const std::string propia = forma == Forma::Instalacion ? carpeta_ : excluida_;
+        const std::string comun = PlataformaActual().CarpetaDatosComunes();
+        if (propia.empty() || comun.empty() || !NombreDeResultadosValido(a_.CARPETA_RESULTADOS))
+            return;
+        const std::string carpetaNombre = CarpetaDelNombre(comun, a_.CARPETA_RESULTADOS);
+        std::error_code ec;
+        for (const std::string& otra : InstalacionesAnotadas(carpetaNombre)) {
+            if (MismaCarpeta(otra, propia))
+                continue;
+            // One removed or renamed since shares nothing any more.
+            if (!fs::is_regular_file(otra + Configuracion, ec) || NombreResultadosDe(otra) != a_.CARPETA_RESULTADOS)
+                continue;
+            AvisoAjuste("CONTROL", "CARPETA_RESULTADOS",
+                        "the results folder " + carpetaNombre + "Resultados/ is also that of the installation in " +
+                            otra + ": the exam sheets of equal applicant numbers would mix (one installation "
+                                   "resumes the other's exam, or sets its sheet aside); give each installation a "
+                                   "[CONTROL] CARPETA_RESULTADOS of its own");
+        }
+    }
+
+    // The same folder, whether the two exist yet or not.
+    static bool MismaCarpeta(const std::string& a, const std::string& b)
+    {
+        std::error_code ec;
+        if (fs::equivalent(a, b, ec))
+            return true;
+        auto forma = [](std::string ruta) {
+            while (ruta.size() > 1 && ruta.back() == '/')
+                ruta.pop_back();
+            std::error_code e;
+            const fs::path p = fs::weakly_canonical(ruta, e);
+            return e ? fs::path(ruta).lexically_normal() : p;
+        };
+        return forma(a) == forma(b);
     }
 
     // --- Lookup lists and the applicant file ------------------------------

@@ -16,8 +16,9 @@
 // folder, a file enciphered with this build's configuration key an
 // installation. Every problem goes to `informe`; the answer is the form the
 // folder was read as (nothing when its configuration could not be read).
-// `excluida` is a folder inside a source folder that is not part of it (the
-// destination of a build made inside its sources).
+// `excluida` is the destination of a build that checks its sources: a
+// folder inside them is not part of them, and it is the installation whose
+// results folder must not be another installation's.
 std::optional<Forma> Comprueba(const std::string& carpeta, std::optional<Forma> forma, TInforme& informe,
                                const std::string& excluida = {});
 

@@ -7,7 +7,10 @@
 // lines and no error.
 #pragma once
 
+#include "datafiles/EscrituraAtomica.h"
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,8 +38,16 @@ void EncryptToFile(const std::string& archivo, unsigned llave, const TLineas& li
 
 // Empties the list, then deciphers the whole file into it. CR is dropped, LF
 // ends a line, a last line without LF is kept when it is not empty. A file
-// that cannot be read raises EArchivo and leaves the list empty.
+// that cannot be read raises EArchivo and leaves the list empty. The file is
+// read and deciphered piece by piece, straight into the lines; the strings
+// already in the list are refilled rather than made again.
 void DecryptFromFile(const std::string& archivo, unsigned llave, TLineas& lineas);
+
+// Line `numero` (from 1) of the file as DecryptFromFile would give it, for a
+// reader that needs one line: the file is read only up to that line and no
+// other line is kept. False when the file has fewer lines; a file that
+// cannot be read raises EArchivo.
+bool DecryptLineFromFile(const std::string& archivo, unsigned llave, std::size_t numero, std::string& linea);
 
 // The same two steps on memory, for the tools and the benchmarks.
 std::string EncryptLines(unsigned llave, const TLineas& lineas);
@@ -49,11 +60,63 @@ void DecryptBytes(std::string_view bytes, unsigned llave, TLineas& lineas);
 // the same lines.
 void SplitLines(std::string_view texto, TLineas& lineas);
 
-// Writes bytes to a file with the same all-or-nothing guarantee as
-// EncryptToFile (used for plain files that must never be torn). A file that
-// is replaced keeps its permission bits; a new one gets those of an ordinary
-// create under the process's umask.
-void WriteFileAtomically(const std::string& archivo, std::string_view bytes);
-
 // Reads a whole file into memory; raises EArchivo when it cannot.
 std::string ReadWholeFile(const std::string& archivo);
+
+// Room for a whole file that a reader keeps from one read to the next: it
+// grows when a file needs more and is never zero-filled.
+class TMemoria {
+public:
+    // Room for n bytes; what was there before is not kept.
+    char* Prepara(std::size_t n);
+    const char* data() const { return datos_.get(); }
+    char* data() { return datos_.get(); }
+    std::size_t size() const { return largo_; }
+    std::string_view Vista() const { return {datos_.get(), largo_}; }
+    void Fija(std::size_t largo) { largo_ = largo; }
+    // Gives the room back.
+    void Libera();
+
+private:
+    std::unique_ptr<char[]> datos_;
+    std::size_t capacidad_ = 0;
+    std::size_t largo_ = 0;
+};
+
+// Reads a file piece by piece into room that is reused, deciphering each
+// piece with the key when one is given: for a reader that needs only part of
+// a file, or that can look at it as it comes, without room for all of it.
+class TLectorPiezas {
+public:
+    // Opens the file; raises EArchivo when it cannot be read.
+    TLectorPiezas(const std::string& archivo, const unsigned* llave, TMemoria& memoria);
+    ~TLectorPiezas();
+    TLectorPiezas(const TLectorPiezas&) = delete;
+    TLectorPiezas& operator=(const TLectorPiezas&) = delete;
+    // The next piece; empty at the end of the file. Valid until the next call.
+    std::string_view Siguiente();
+    // Whether the last piece holds a CR that is not right before an LF in
+    // that piece: only then can a line's text differ from its bytes other
+    // than by the CR at its end. (A CR at the piece's very end counts.)
+    bool RetornosSueltos() const { return sueltos_; }
+
+private:
+    std::string archivo_;
+    int fd_ = -1;
+    bool cifrado_;
+    std::uint16_t estado_;
+    TMemoria& memoria_;
+    std::vector<std::uint64_t> lf_;
+    std::vector<std::uint64_t> cr_;
+    bool sueltos_ = false;
+};
+
+// Appends one line to an enciphered line file in place, with the bytes that
+// EncryptToFile of the file's lines and this one would write: CR LF and the
+// line, enciphered on from the state at the file's end (just the line when
+// the file's last line is empty). The file must exist. Under an exclusive
+// lock, durable, nothing left half-written on failure (AppendLocked).
+void AppendLineToFile(const std::string& archivo, unsigned llave, std::string_view linea);
+// The same for a plain line file, every line followed by CR LF; a missing
+// file is created.
+void AppendPlainLineToFile(const std::string& archivo, std::string_view linea);

@@ -2,36 +2,84 @@
 
 #include <QMetaObject>
 
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The last save started for each file, so that the next one to the same
+// file can wait for it.
+std::mutex turnosMutex;
+std::map<std::string, std::shared_future<void>> ultimaPorArchivo;
+
+}
+
 std::atomic<int> TGrabaThread::vivos_{0};
 
-TGrabaThread::TGrabaThread(const std::string& archivo, TLineas lineas, std::uint16_t llave, QObject* receptor,
-                           Escritura escribe)
-    : lineas_(std::move(lineas)), archivo_(archivo), llave_(llave), receptor_(receptor), escribe_(std::move(escribe))
+TGrabaThread::TGrabaThread(const std::string& archivo, std::function<TLineas()> lineas, std::uint16_t llave,
+                           QObject* receptor, Informe informe)
+    : lineas_(std::move(lineas)), archivo_(archivo), llave_(llave), receptor_(receptor), informe_(std::move(informe))
 {
     ++vivos_;
 }
 
 TGrabaThread::~TGrabaThread() { --vivos_; }
 
-bool TGrabaThread::Lanza(const std::string& archivo, TLineas lineas, std::uint16_t llave, QObject* receptor,
-                         Escritura escribe)
+std::shared_future<void> TGrabaThread::Lanza(const std::string& archivo, std::function<TLineas()> lineas,
+                                             std::uint16_t llave, QObject* receptor, Informe informe)
 {
-    auto* hilo = new TGrabaThread(archivo, std::move(lineas), llave, receptor, std::move(escribe));
-    // The object lives on the thread that started it; it is deleted there once
-    // the thread has finished.
+    auto* hilo = new TGrabaThread(archivo, std::move(lineas), llave, receptor, std::move(informe));
+    std::shared_future<void> fin = hilo->hecho_.get_future().share();
+    {
+        std::lock_guard<std::mutex> l(turnosMutex);
+        for (auto it = ultimaPorArchivo.begin(); it != ultimaPorArchivo.end();) {
+            if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                it = ultimaPorArchivo.erase(it);
+            else
+                ++it;
+        }
+        auto& ultima = ultimaPorArchivo[archivo];
+        hilo->anterior_ = ultima;
+        ultima = fin;
+    }
+    // The object lives on the thread that started it; it is deleted there
+    // once the thread has finished.
     QObject::connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
     hilo->start();
-    // A thread that did start cannot have finished yet: it is blocked until
-    // the caller's thread takes its write. So not running means not started.
     if (!hilo->isRunning() && !hilo->isFinished()) {
+        // Never started: whoever waits for this save must not wait forever.
+        hilo->hecho_.set_value();
         delete hilo;
-        return false;
+        return {};
     }
-    return true;
+    return fin;
 }
 
 void TGrabaThread::run()
 {
-    QMetaObject::invokeMethod(
-        receptor_, [this] { escribe_(archivo_, llave_, lineas_); }, Qt::BlockingQueuedConnection);
+    if (anterior_.valid())
+        anterior_.wait();
+    anterior_ = {};
+    try {
+        EncryptToFile(archivo_, llave_, lineas_());
+    } catch (const std::exception& e) {
+        // Posted before this save counts as done: whoever waits for it
+        // finds the report already on its way.
+        QMetaObject::invokeMethod(
+            receptor_,
+            [informe = informe_, archivo = archivo_, texto = std::string(e.what())] {
+                if (informe)
+                    informe(archivo, texto);
+            },
+            Qt::QueuedConnection);
+    } catch (...) {
+        QMetaObject::invokeMethod(
+            receptor_,
+            [informe = informe_, archivo = archivo_] {
+                if (informe)
+                    informe(archivo, "unknown failure");
+            },
+            Qt::QueuedConnection);
+    }
+    hecho_.set_value();
 }

@@ -1,10 +1,14 @@
 // One sheet save: a short-lived thread that holds a private copy of the
-// sheet's lines and has the user-interface thread write them. The write runs
-// there, between two events, so it is serialised with answer recording and
-// never sees a half-recorded answer; writes run in the order in which the
-// threads hand them over. The thread frees itself once its write has run and
-// nobody waits for it: a thread blocked in a hand-over to the user-interface
-// thread must never be waited for from that thread.
+// sheet, builds its lines, enciphers them and writes them to the file itself
+// (the atomic replace of EncryptToFile, with its flushes), so that the
+// user-interface thread never waits for the disk.
+//
+// Saves to one file are written in the order they were started: each waits
+// for the one before it to the same file, so the newest one made is the one
+// that stays. Saves to different files (the results folder, the backup) run
+// side by side. A write that fails is reported on the thread of the
+// receiver, between two of its events. The thread frees itself once it has
+// ended.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
@@ -14,20 +18,25 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 
 class TGrabaThread : public QThread {
 public:
-    // Runs on the thread of `receptor` with this save's file, key and lines.
-    using Escritura = std::function<void(const std::string& archivo, std::uint16_t llave, const TLineas& lineas)>;
+    // Runs on the thread of the receiver with the file and the failure's text.
+    using Informe = std::function<void(const std::string& archivo, const std::string& error)>;
 
-    // Starts a save of `lineas` (the thread's own copy) to `archivo`;
-    // `escribe` is called on the thread of `receptor`, which must outlive the
-    // save. False, with nothing started, when the thread cannot be created.
-    static bool Lanza(const std::string& archivo, TLineas lineas, std::uint16_t llave, QObject* receptor,
-                      Escritura escribe);
+    // Starts the save to `archivo` of the lines `lineas` gives (called on
+    // the saving thread, so it must own what it needs), enciphered with
+    // `llave`. A failed write reaches `informe` on the thread
+    // of `receptor`, which must outlive the save unless its owner waits for
+    // the save first. Answers the save's end: ready once the file is written
+    // or the failure posted; not valid when the thread could not be started.
+    static std::shared_future<void> Lanza(const std::string& archivo, std::function<TLineas()> lineas,
+                                          std::uint16_t llave, QObject* receptor, Informe informe);
 
-    // Saving threads that exist right now, for tests.
+    // Saving threads that exist right now. A save has been written, and its
+    // failure reported, by the time its thread is gone.
     static int Vivos() { return vivos_.load(); }
 
     ~TGrabaThread() override;
@@ -36,13 +45,16 @@ protected:
     void run() override;
 
 private:
-    TGrabaThread(const std::string& archivo, TLineas lineas, std::uint16_t llave, QObject* receptor,
-                 Escritura escribe);
+    TGrabaThread(const std::string& archivo, std::function<TLineas()> lineas, std::uint16_t llave,
+                 QObject* receptor, Informe informe);
 
-    TLineas lineas_;
+    std::function<TLineas()> lineas_;
     std::string archivo_;
     std::uint16_t llave_;
     QObject* receptor_;
-    Escritura escribe_;
+    Informe informe_;
+    // The save to the same file started before this one, and this one's end.
+    std::shared_future<void> anterior_;
+    std::promise<void> hecho_;
     static std::atomic<int> vivos_;
 };

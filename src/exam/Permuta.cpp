@@ -4,11 +4,7 @@
 #include "exam/GrabaThread.h"
 #include "platform/Plataforma.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <QObject>
-#include <QThread>
 
 #include <algorithm>
 #include <charconv>
@@ -120,15 +116,10 @@ TPermuta::TPermuta() : receptor_(std::make_unique<QObject>()) {}
 
 TPermuta::~TPermuta()
 {
-    // Every pending saving thread is blocked until this thread takes its
-    // write; taking them here lets them end instead of calling into a
-    // receiver that is gone.
+    // The program never ends, and a sheet never goes, with a save under way.
     cerrando_ = true;
-    while (pendientes_ > 0) {
-        QCoreApplication::sendPostedEvents(receptor_.get(), QEvent::MetaCall);
-        if (pendientes_ > 0)
-            QThread::yieldCurrentThread();
-    }
+    for (const auto& g : grabaciones_)
+        g.wait();
 }
 
 TPermuta::Configuracion TPermuta::Guarda() const
@@ -237,19 +228,45 @@ bool TPermuta::LeeHoja(const std::string& archivo)
     return true;
 }
 
-TLineas TPermuta::LineasHoja() const
+// What a save needs of the sheet, copied as it stands when the save is asked
+// for; the saving thread builds the file's lines from it, so the caller's
+// thread only copies the positions.
+struct TPermuta::Instantanea {
+    std::vector<TRegReactivo> posiciones;
+    int total;
+    bool permutaReactivos;
+    bool permutaOpciones;
+    bool listo;
+    int cantOpciones;
+    std::string ficha;
+    std::string numExamen;
+    std::string minutos;
+    std::string datosFicha;
+
+    TLineas Lineas() const;
+};
+
+TPermuta::Instantanea TPermuta::Toma() const
 {
-    const int opciones = std::max(cantOpciones_, 0);
+    return {posiciones_, total_, permutaReactivos_, permutaOpciones_, listo_, cantOpciones_,
+            ficha_,      numExamen_, minutos_,     datosFicha_};
+}
+
+TLineas TPermuta::LineasHoja() const { return Toma().Lineas(); }
+
+TLineas TPermuta::Instantanea::Lineas() const
+{
+    const int opciones = std::max(cantOpciones, 0);
     TLineas lineas;
-    lineas.reserve(8 + static_cast<std::size_t>(std::max(total_, 0)) * static_cast<std::size_t>(opciones + 4));
+    lineas.reserve(8 + static_cast<std::size_t>(std::max(total, 0)) * static_cast<std::size_t>(opciones + 4));
     lineas.emplace_back(Cabecera);
-    AgregaNumero(lineas, total_);
-    lineas.emplace_back(TextoBool(permutaReactivos_));
-    lineas.emplace_back(TextoBool(permutaOpciones_));
+    AgregaNumero(lineas, total);
+    lineas.emplace_back(TextoBool(permutaReactivos));
+    lineas.emplace_back(TextoBool(permutaOpciones));
     // Positions the sheet does not hold (not Listo, or fewer than Total)
     // are written as the accessors answer for them.
-    const int guardadas = listo_ ? std::min(total_, static_cast<int>(posiciones_.size())) : 0;
-    for (int n = 1; n <= total_; ++n) {
+    const int guardadas = listo ? std::min(total, static_cast<int>(posiciones.size())) : 0;
+    for (int n = 1; n <= total; ++n) {
         AgregaNumero(lineas, n);
         if (n > guardadas) {
             AgregaNumero(lineas, 0);
@@ -259,17 +276,17 @@ TLineas TPermuta::LineasHoja() const
             AgregaNumero(lineas, 0);
             continue;
         }
-        const TRegReactivo& reg = posiciones_[static_cast<std::size_t>(n - 1)];
+        const TRegReactivo& reg = posiciones[static_cast<std::size_t>(n - 1)];
         AgregaNumero(lineas, reg.ReactivoBanco);
         for (int k = 1; k <= opciones; ++k)
             AgregaNumero(lineas, k <= static_cast<int>(reg.Opciones.size()) ? reg.Opciones[static_cast<std::size_t>(k - 1)] + 1 : 0);
         AgregaNumero(lineas, reg.Resp);
         AgregaNumero(lineas, reg.Version);
     }
-    lineas.push_back(ficha_);
-    lineas.push_back(numExamen_);
-    lineas.push_back(minutos_);
-    lineas.push_back(datosFicha_);
+    lineas.push_back(ficha);
+    lineas.push_back(numExamen);
+    lineas.push_back(minutos);
+    lineas.push_back(datosFicha);
     return lineas;
 }
 
@@ -283,43 +300,23 @@ bool TPermuta::GrabaHoja(const std::string& archivo, const std::string& ficha, c
         numExamen_ = numExamen;
         minutos_ = minutos;
         datosFicha_ = registro;
-        const std::uint64_t numero = ++ultimaGrabacion_;
-        const bool iniciada = TGrabaThread::Lanza(
-            archivo, LineasHoja(), llave_, receptor_.get(),
-            [this, numero](const std::string& a, std::uint16_t llave, const TLineas& lineas) {
-                Escribe(a, llave, lineas, numero);
-            });
-        if (iniciada)
-            ++pendientes_;
-        return iniciada;
+        // Runs on this thread, between two events, after the save failed.
+        auto informe = [this](const std::string& a, const std::string& error) {
+            if (!cerrando_ && OnErrorGrabacion)
+                OnErrorGrabacion(a, error);
+        };
+        auto instantanea = std::make_shared<const Instantanea>(Toma());
+        std::shared_future<void> fin = TGrabaThread::Lanza(
+            archivo, [instantanea] { return instantanea->Lineas(); }, llave_, receptor_.get(), informe);
+        if (!fin.valid())
+            return false;
+        std::erase_if(grabaciones_, [](const std::shared_future<void>& g) {
+            return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        grabaciones_.push_back(std::move(fin));
+        return true;
     } catch (const std::exception&) {
         return false;
-    }
-}
-
-void TPermuta::Escribe(const std::string& archivo, std::uint16_t llave, const TLineas& lineas,
-                       std::uint64_t numero)
-{
-    --pendientes_;
-    // The threads of several saves reach this thread in whatever order the
-    // system runs them; a snapshot older than the one on disk is dropped.
-    std::uint64_t& escrita = escritas_[archivo];
-    if (numero < escrita)
-        return;
-    try {
-        EncryptToFile(archivo, llave, lineas);
-        escrita = numero;
-    } catch (const std::exception& e) {
-        // Reported after the hand-over has returned, so that the saving thread
-        // ends at once even while the report shows a modal box.
-        const std::string texto = e.what();
-        QMetaObject::invokeMethod(
-            receptor_.get(),
-            [this, archivo, texto] {
-                if (!cerrando_ && OnErrorGrabacion)
-                    OnErrorGrabacion(archivo, texto);
-            },
-            Qt::QueuedConnection);
     }
 }
 

@@ -7,8 +7,8 @@
 // the permutation file, options shuffled except the trailing rigid places, a
 // version per sheet or per position); an interrupted exam is taken up again
 // with LeeHoja. GrabaHoja builds the file's lines and hands a private copy to
-// a short-lived TGrabaThread, which has the user-interface thread write them
-// at its next chance; the caller never waits for the disk.
+// a short-lived TGrabaThread, which enciphers and writes them itself; the
+// caller never waits for the disk.
 //
 // The sheet file, enciphered under Llave, one value per line:
 //   "Ver 1.0 Permutaciones", Total, PermutaReactivos and PermutaOpciones as
@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
@@ -80,8 +81,8 @@ public:
     static constexpr int MaxReactivos = 999;
 
     TPermuta();
-    // Writes that are still waiting for their turn are carried out first, so
-    // the last save of a closing exam is never lost.
+    // Waits for the saves still under way, so the last save of a closing
+    // exam is never lost.
     ~TPermuta();
     TPermuta(const TPermuta&) = delete;
     TPermuta& operator=(const TPermuta&) = delete;
@@ -93,10 +94,12 @@ public:
     // draw after a failed read follows the installation's settings.
     bool LeeHoja(const std::string& archivo);
     // Builds the sheet's lines and starts their background write to
-    // `archivo`; true once the write is under way. A later failure of the
-    // write itself reaches OnErrorGrabacion. Of several saves to one file the
-    // last one made is the one that stays, whichever thread comes first. The sheet keeps the applicant
-    // number it was first given: a different non-empty `ficha` is ignored.
+    // `archivo`; true once the write is under way. Answers recorded after
+    // the call are not in that file. A later failure of the write itself
+    // reaches OnErrorGrabacion. Saves to one file are written in the order
+    // they were made, so the last one made is the one that stays. The sheet
+    // keeps the applicant number it was first given: a different non-empty
+    // `ficha` is ignored.
     bool GrabaHoja(const std::string& archivo, const std::string& ficha, const std::string& numExamen,
                    const std::string& minutos, const std::string& registro);
     // The lines of the sheet file for the sheet as it stands.
@@ -130,7 +133,7 @@ public:
     // std::out_of_range or std::invalid_argument.
     int NumVersion(int i) const;
 
-    // Called on the user-interface thread after a handed-over write failed,
+    // Called on the user-interface thread after a background write failed,
     // with the file and the error text; the file on disk is as it was.
     std::function<void(const std::string& archivo, const std::string& error)> OnErrorGrabacion;
 
@@ -176,6 +179,8 @@ public:
 
 private:
     struct Configuracion;
+    struct Instantanea;
+    Instantanea Toma() const;
     Configuracion Guarda() const;
     void Restablece(const Configuracion& c);
     void Vacia();
@@ -186,7 +191,6 @@ private:
     bool SorteaOpciones();
     void Resiembra(unsigned etapa);
     int Azar(int limite);
-    void Escribe(const std::string& archivo, std::uint16_t llave, const TLineas& lineas, std::uint64_t numero);
     void RecuentaVersiones() { cantVersiones_ = permutaVersiones_ ? static_cast<int>(versiones_.size()) : 1; }
 
     std::vector<TRegReactivo> posiciones_;
@@ -215,15 +219,10 @@ private:
     TLineas trabajo_;
     std::mt19937 azar_;
     std::uint32_t semilla_ = 0;
-    // Lives on the user-interface thread: the saving threads hand their
-    // writes to it.
+    // Lives on the user-interface thread: the saving threads post their
+    // failures to it.
     std::unique_ptr<QObject> receptor_;
-    // Writes handed to a saving thread that have not run yet.
-    int pendientes_ = 0;
+    // The saves started and not known to be done.
+    std::vector<std::shared_future<void>> grabaciones_;
     bool cerrando_ = false;
-    // Saves are numbered in call order; a file keeps the number of the last
-    // save written to it, so an older snapshot that comes late never
-    // replaces a newer one.
-    std::uint64_t ultimaGrabacion_ = 0;
-    std::map<std::string, std::uint64_t> escritas_;
 };

@@ -1,9 +1,9 @@
 // The exam clock, the saving of the sheet during and at the end of the exam,
 // and every way the exam ends.
 //
-// A sheet save is handed to a saving thread, and the file is written later
-// on this thread; a write that fails then comes back through
-// the sheet's OnErrorGrabacion. The applicant hears of a failed save in the
+// A sheet save is handed to a saving thread, which writes the file; a write
+// that fails then comes back to this thread through the sheet's
+// OnErrorGrabacion. The applicant hears of a failed save in the
 // same words either way: the results folder at once, the backup folder once
 // every write of the moment has run, so that "Grabados en" is only said
 // when the results folder did take the sheet. Messages about saving are

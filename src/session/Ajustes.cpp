@@ -1,6 +1,7 @@
 #include "session/Ajustes.h"
 
 #include "datafiles/Texto1252.h"
+#include "session/CarpetaResultados.h"
 
 #include "AjustesCompilados.h"
 
@@ -11,6 +12,11 @@
 std::string MensajeSelloAjeno() { return W("El archivo de configuración no pertenece a esta versión."); }
 
 std::string MensajeConfiguracionIlegible() { return W("No se reconoce el archivo de configuración. "); }
+
+std::string MensajeCarpetaResultados(const std::string& nombre)
+{
+    return W("El nombre de la carpeta de resultados no es válido: ") + nombre;
+}
 
 bool TextoAReal(const std::string& texto, double& valor)
 {
@@ -93,6 +99,9 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.SOLO_UNA_CARRERA = ini.ReadBool("CONTROL", "SOLO_UNA_CARRERA", true);
     a.CARRERA_FIJA = ini.ReadString("CONTROL", "CARRERA_FIJA", "");
     a.ENCRIPTA_FICHAS = ini.ReadBool("CONTROL", "ENCRIPTA_FICHAS", true);
+    a.CARPETA_RESULTADOS = ini.ReadString("CONTROL", "CARPETA_RESULTADOS", NombreResultadosPredeterminado);
+    if (error.empty() && !NombreDeResultadosValido(a.CARPETA_RESULTADOS))
+        error = MensajeCarpetaResultados(a.CARPETA_RESULTADOS);
     a.LEYENDA = ini.ReadString("INTERFACE", "LEYENDA", "EXAMEN DE INGLES");
     a.LEYENDA1 = ini.ReadString("INTERFACE", "LEYENDA1", "NOMBRE :");
     a.LEYENDA3 = ini.ReadString("INTERFACE", "LEYENDA3", "EXAMEN PARA :");

@@ -36,6 +36,9 @@ struct TAjustes {
     bool SOLO_UNA_CARRERA = false;
     std::string CARRERA_FIJA;
     bool ENCRIPTA_FICHAS = false;
+    // The folder under the common data folder that holds this installation's
+    // sheets and result files (CarpetaResultados.h).
+    std::string CARPETA_RESULTADOS;
     // INTERFACE
     std::string LEYENDA;
     std::string LEYENDA1;
@@ -83,10 +86,12 @@ struct TAjustes {
 };
 
 // Reads every setting of an open configuration into `a`, in the order of the
-// configuration table. Returns the error text: empty, the seal message, or
-// the unreadable-configuration message when MED_PREPA or DESV_PREPA is not a
+// configuration table. Returns the error text: empty, the seal message, the
+// unreadable-configuration message when MED_PREPA or DESV_PREPA is not a
 // number (the settings read before it keep their values, the data items are
-// then not read).
+// then not read), or the results-folder message when CARPETA_RESULTADOS is
+// no folder name (a name that could reach outside the common data folder is
+// refused, not used).
 std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a);
 
 // Splits a DATOk entry at its first comma into title and lookup file.
@@ -99,3 +104,4 @@ bool TextoAReal(const std::string& texto, double& valor);
 // The two messages of a rejected configuration (Windows-1252).
 std::string MensajeSelloAjeno();
 std::string MensajeConfiguracionIlegible();
+std::string MensajeCarpetaResultados(const std::string& nombre);

@@ -1,7 +1,9 @@
 #include "session/Sesion.h"
 
+#include "datafiles/EscrituraAtomica.h"
 #include "datafiles/MyIniFile.h"
 #include "platform/Plataforma.h"
+#include "session/CarpetaResultados.h"
 
 #include <filesystem>
 #include <system_error>
@@ -33,9 +35,19 @@ void TSesion::ResuelveCarpetas()
     if (CarpetaPrograma.empty() || CarpetaPrograma.back() != '/')
         CarpetaPrograma += '/';
     CarpetaDatos = CarpetaPrograma + "Datos/";
-    CarpetaResultados = PlataformaActual().CarpetaDatosComunes() + "/QUENTIL_DEMO/Resultados/";
+    // The installation's configuration names its results folder. It is read
+    // here, ahead of the other settings, because the folder is made now.
+    const std::string propia =
+        CarpetaDelNombre(PlataformaActual().CarpetaDatosComunes(), NombreResultadosDe(CarpetaPrograma));
+    CarpetaResultados = propia + "Resultados/";
+    // A folder that cannot be created shows later, when a file cannot be
+    // written there.
     std::error_code ec;
     std::filesystem::create_directories(CarpetaResultados, ec);
+    // Copies of sheets whose writer was killed before its rename pile up
+    // otherwise; a live writer's own copy is left alone.
+    RemoveStaleTemporaries(CarpetaResultados);
+    AnotaInstalacion(propia, CarpetaPrograma);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
 }
 

@@ -38,9 +38,11 @@ struct TSesion {
     void PonAspirante(const std::string& registro);
 
     // The program folder from the platform, with exactly one trailing "/";
-    // the data folder beside it, the results folder under the common
-    // application data folder (created with its parents when missing; a
-    // failure shows later, when a file cannot be written there) and the
+    // the data folder beside it; the results folder <common>/<name>/Resultados/
+    // under the common application data folder, the name being the
+    // installation's CONTROL/CARPETA_RESULTADOS (created with its parents when
+    // missing, a failure showing later, when a file cannot be written there;
+    // the installation is noted beside it, CarpetaResultados.h); and the
     // backup folder, neither tested nor created.
     void ResuelveCarpetas();
 

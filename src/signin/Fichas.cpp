@@ -4,15 +4,10 @@
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
-
-bool ExisteArchivo(const std::string& archivo)
-{
-    struct stat st {};
-    return ::stat(archivo.c_str(), &st) == 0;
-}
 
 // Failure texts of the file layer name the path in the system's encoding
 // (UTF-8); the message box shows program text.
@@ -26,27 +21,101 @@ std::string TextoDeFallo(const std::exception& e)
 
 }
 
-void TFichas::LeeLineas(const std::string& archivo)
+bool TFichas::Toma(const char* p, const char* fin, const std::string& ficha)
 {
-    if (Encriptado)
-        DecryptFromFile(archivo, Llave, lineas_);
-    else
-        SplitLines(ReadWholeFile(archivo), lineas_);
+    const char d = Delim();
+    // The key runs to the first delimiter; CRs are no part of a line.
+    const char* q = p;
+    bool conCr = false;
+    while (q < fin && *q != d) {
+        conCr |= *q == '\r';
+        ++q;
+    }
+    // A line without a delimiter has an empty key and never matches.
+    if (q == fin)
+        return false;
+    if (!conCr) {
+        if (static_cast<std::size_t>(q - p) != ficha.size() || std::memcmp(p, ficha.data(), ficha.size()) != 0)
+            return false;
+    } else {
+        std::string clave;
+        for (const char* c = p; c < q; ++c)
+            if (*c != '\r')
+                clave.push_back(*c);
+        if (clave != ficha)
+            return false;
+    }
+    std::string linea;
+    linea.reserve(static_cast<std::size_t>(fin - p));
+    for (const char* c = p; c < fin; ++c)
+        if (*c != '\r')
+            linea.push_back(*c);
+    return registro_.Separa(linea, d);
 }
 
 bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
 {
-    if (!ExisteArchivo(archivo))
+    struct stat st {};
+    if (::stat(archivo.c_str(), &st) != 0)
         return false;
-    LeeLineas(archivo);
     const char d = Delim();
-    for (const auto& linea : lineas_) {
-        const auto p = linea.find(d);
-        // A line without a delimiter has an empty key and never matches.
-        if (p != std::string::npos && p == ficha.size() && linea.compare(0, p, ficha) == 0)
-            return registro_.Separa(linea, d);
+    // A key never holds the delimiter, a CR or an LF.
+    const bool posible = ficha.find_first_of(std::string{d, '\r', '\n'}) == std::string::npos;
+    TLectorPiezas lector(archivo, Encriptado ? &Llave : nullptr, piezas_);
+    // A line starts right after an LF: the LF, the number and the delimiter
+    // are looked for together.
+    const std::string buscado = '\n' + ficha + d;
+    // The start of a line that goes on in the next piece.
+    std::string partida;
+    for (std::string_view pieza = lector.Siguiente(); !pieza.empty(); pieza = lector.Siguiente()) {
+        const char* p = pieza.data();
+        const char* const fin = p + pieza.size();
+        // The line the previous piece left open ends in this one.
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', pieza.size()));
+        if (!lf) {
+            partida.append(p, fin);
+            continue;
+        }
+        partida.append(p, lf);
+        if (posible && Toma(partida.data(), partida.data() + partida.size(), ficha))
+            return true;
+        partida.clear();
+        if (!posible)
+            continue;
+        p = lf;
+        if (!lector.RetornosSueltos()) {
+            // Every CR ends its line, so a line's key is its first bytes.
+            const auto* hallado = static_cast<const char*>(
+                memmem(p, static_cast<std::size_t>(fin - p), buscado.data(), buscado.size()));
+            if (hallado) {
+                const char* inicio = hallado + 1;
+                const auto* finLinea =
+                    static_cast<const char*>(std::memchr(inicio, '\n', static_cast<std::size_t>(fin - inicio)));
+                if (finLinea)
+                    return Toma(inicio, finLinea, ficha);
+                // The matching line goes on in the next piece.
+                partida.assign(inicio, fin);
+                continue;
+            }
+            // No match in this piece; its last line may still be one.
+            const auto* ultimo = static_cast<const char*>(memrchr(p, '\n', static_cast<std::size_t>(fin - p)));
+            partida.assign(ultimo + 1, fin);
+            continue;
+        }
+        // A CR inside a line: each line is taken on its own.
+        p = lf + 1;
+        while (p < fin) {
+            lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+            if (!lf) {
+                partida.assign(p, fin);
+                break;
+            }
+            if (Toma(p, lf, ficha))
+                return true;
+            p = lf + 1;
+        }
     }
-    return false;
+    return posible && !partida.empty() && Toma(partida.data(), partida.data() + partida.size(), ficha);
 }
 
 bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
@@ -54,21 +123,10 @@ bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
     if (!registro_.Separa(linea, Delim()))
         return false;
     try {
-        if (Encriptado || ExisteArchivo(archivo))
-            LeeLineas(archivo);
+        if (Encriptado)
+            AppendLineToFile(archivo, Llave, linea);
         else
-            lineas_.clear();
-        lineas_.push_back(linea);
-        if (Encriptado) {
-            EncryptToFile(archivo, Llave, lineas_);
-        } else {
-            std::string texto;
-            for (const auto& l : lineas_) {
-                texto += l;
-                texto += "\r\n";
-            }
-            WriteFileAtomically(archivo, texto);
-        }
+            AppendPlainLineToFile(archivo, linea);
     } catch (const std::exception& e) {
         ShowMessage(TextoDeFallo(e), TipoMensaje::Error);
         return false;

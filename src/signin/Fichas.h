@@ -16,10 +16,18 @@ public:
     // equals `ficha` byte for byte and makes it the current record. A missing
     // file or no match gives false and keeps the previous record; a file that
     // exists but cannot be read raises EArchivo.
+    //
+    // The file is read and deciphered piece by piece and looked at as it
+    // comes, up to the line that matches; it is read afresh every time
+    // (another workstation may append to a shared applicant file).
     bool Busca(const std::string& ficha, const std::string& archivo);
-    // Appends the line to the file and makes it the current record. An
-    // enciphered file must already exist; a plain one is created. Any failure
-    // is shown in an error box with its own text and gives false.
+    // Appends the line to the file and makes it the current record. The one
+    // new record is added at the end of the file in place (no write access
+    // to the folder needed), under an exclusive lock and flushed, with the
+    // bytes a rewrite of the whole file would give. An enciphered file must
+    // already exist; a plain one is created. Any failure is shown in an
+    // error box with its own text and gives false; the file is then as it
+    // was.
     bool Agrega(const std::string& linea, const std::string& archivo);
 
     // Field n (from 1) of the current record; empty past its last field.
@@ -34,11 +42,11 @@ public:
 
 private:
     char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
-    // Reads the file into lineas_.
-    void LeeLineas(const std::string& archivo);
+    // Whether the line from p to fin has `ficha` as its key; if so it
+    // becomes the current record.
+    bool Toma(const char* p, const char* fin, const std::string& ficha);
 
     TMyStringData registro_;
-    // Kept between calls so that a search refills the same strings instead
-    // of allocating one per line of the file again.
-    TLineas lineas_;
+    // Room for the pieces of the file, kept from one search to the next.
+    TMemoria piezas_;
 };

@@ -1,3 +1,4 @@
+#include "datafiles/Cifra.h"
 #include "datafiles/EncryptIt.h"
 
 #include "support/Temporal.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -261,6 +263,89 @@ TEST(Cifra, CadaLargoSeDescifraComoElPasoPorByte)
         DecryptBytes(EncryptLines(0xBEEF, {trozo}), 0xBEEF, leidas);
         EXPECT_EQ(leidas, esperadas) << "length " << n;
     }
+}
+
+}
+
+namespace {
+
+// The reading rules written out byte by byte, apart from the code under test.
+TLineas LineasReferencia(const std::string& plano)
+{
+    TLineas lineas;
+    std::string actual;
+    for (char c : plano) {
+        if (c == '\n') {
+            lineas.push_back(actual);
+            actual.clear();
+        } else if (c != '\r') {
+            actual.push_back(c);
+        }
+    }
+    if (!actual.empty())
+        lineas.push_back(actual);
+    return lineas;
+}
+
+// Files larger than the pieces they are read in, with lines that straddle
+// the pieces, CRs on their own and long lines: every way of deciphering reads
+// them by the rules.
+TEST(Cifra, LargeFilesReadByTheRulesWithEveryWayOfDeciphering)
+{
+    std::mt19937 azar(31337);
+    std::string plano;
+    while (plano.size() < 700000) {
+        const unsigned forma = azar() % 20;
+        const std::size_t largo = forma == 0 ? 5000 + azar() % 200000 : azar() % 90;
+        for (std::size_t i = 0; i < largo; ++i)
+            plano.push_back(static_cast<char>(' ' + azar() % 200));
+        plano += forma == 1 ? "\r" : forma == 2 ? "\n" : forma == 3 ? "\r\r\n" : "\r\n";
+    }
+    const TLineas esperadas = LineasReferencia(plano);
+    CarpetaTemporal dir;
+    EscribeBytes(dir / "grande.exf", EncryptLines(0x2B2B, {plano}));
+    const ViaCifra antes = ViaCifraActual();
+    for (ViaCifra via : ViasCifra()) {
+        ASSERT_TRUE(UsaViaCifra(via));
+        EXPECT_EQ(Relee(dir / "grande.exf", 0x2B2B), esperadas) << NombreVia(via);
+        TLineas enMemoria{"stale"};
+        DecryptBytes(LeeBytes(dir / "grande.exf"), 0x2B2B, enMemoria);
+        EXPECT_EQ(enMemoria, esperadas) << NombreVia(via);
+    }
+    UsaViaCifra(antes);
+    TLineas partidas;
+    SplitLines(plano, partidas);
+    EXPECT_EQ(partidas, esperadas);
+}
+
+}
+
+namespace {
+
+// One line of a file, numbered as DecryptFromFile numbers the list.
+TEST(Cifra, OneLineOfAFileIsTheLineOfTheList)
+{
+    std::string plano;
+    for (int i = 0; i < 6000; ++i)
+        plano += "linea " + std::to_string(i) + (i % 5 == 0 ? "\r\r\n" : i % 7 == 0 ? "\n" : "\r\n");
+    plano += "\r\nultima";
+    CarpetaTemporal dir;
+    EscribeBytes(dir / "f.exf", EncryptLines(9, {plano}));
+    const TLineas todas = Relee(dir / "f.exf", 9);
+    ASSERT_GT(todas.size(), 6000u);
+    std::string linea;
+    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3000}, std::size_t{4507}, todas.size() - 1,
+                          todas.size()}) {
+        ASSERT_TRUE(DecryptLineFromFile(dir / "f.exf", 9, n, linea)) << n;
+        EXPECT_EQ(linea, todas[n - 1]) << n;
+    }
+    EXPECT_FALSE(DecryptLineFromFile(dir / "f.exf", 9, todas.size() + 1, linea));
+    EXPECT_FALSE(DecryptLineFromFile(dir / "f.exf", 9, 0, linea));
+    EscribeBytes(dir / "g.exf", EncryptLines(9, {"a\r\n\r\n"}));
+    EXPECT_TRUE(DecryptLineFromFile(dir / "g.exf", 9, 2, linea));
+    EXPECT_EQ(linea, "");
+    EXPECT_FALSE(DecryptLineFromFile(dir / "g.exf", 9, 3, linea));
+    EXPECT_THROW(DecryptLineFromFile(dir / "no.exf", 9, 1, linea), EArchivo);
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include "support/AplicacionQt.h"
 #include "support/HojasPrueba.h"
+#include "support/LlamadasConFallas.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
 
@@ -10,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <sys/resource.h>
 
 namespace {
@@ -58,13 +65,117 @@ protected:
     std::vector<Falla> fallas;
 };
 
-TEST_F(GrabaThread, LaEscrituraOcurreCuandoElLlamadorVuelveAlBucleDeEventos)
+// Waits for a condition without running the user-interface thread's events.
+bool SinEventos(const std::function<bool()>& condicion)
 {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condicion()) {
+        if (std::chrono::steady_clock::now() > limite)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A disk whose flush waits until the test lets it go; the test can see that
+// a write got there.
+class DiscoLento {
+public:
+    explicit DiscoLento(LlamadasConFallas& disco)
+    {
+        disco.Antes(LlamadasConFallas::Llamada::SincronizaArchivo, [this] {
+            std::unique_lock<std::mutex> l(m_);
+            ++esperando_;
+            cv_.notify_all();
+            cv_.wait(l, [this] { return suelto_; });
+        });
+    }
+    ~DiscoLento() { Suelta(); }
+    bool Esperando(int n)
+    {
+        std::unique_lock<std::mutex> l(m_);
+        return cv_.wait_for(l, std::chrono::seconds(10), [&] { return esperando_ >= n; });
+    }
+    void Suelta()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        suelto_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    int esperando_ = 0;
+    bool suelto_ = false;
+};
+
+TEST_F(GrabaThread, ElHiloDeGrabacionEscribeElArchivoSinElHiloDeLaInterfaz)
+{
+    LlamadasConFallas disco;
     ASSERT_TRUE(Graba(carpeta / "a.dat"));
-    // Nothing is written while the caller keeps the user-interface thread.
-    EXPECT_FALSE(Existe(carpeta / "a.dat"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(carpeta / "a.dat"); }));
+    // Nothing runs on this thread's event loop meanwhile.
+    ASSERT_TRUE(SinEventos([&] { return disco.Veces(LlamadasConFallas::Llamada::SincronizaCarpeta) == 1; }));
     EXPECT_EQ(LeeCifrado(carpeta / "a.dat"), hoja.LineasHoja());
+    for (auto llamada : {LlamadasConFallas::Llamada::Escribe, LlamadasConFallas::Llamada::SincronizaArchivo,
+                         LlamadasConFallas::Llamada::Renombra}) {
+        const auto hilos = disco.Hilos(llamada);
+        ASSERT_EQ(hilos.size(), 1u);
+        EXPECT_NE(hilos[0], std::this_thread::get_id());
+    }
+}
+
+// While the disk takes its time, the applicant goes on answering; what was
+// recorded after the call is not in that file, and a later save of the same
+// file lands after it.
+TEST_F(GrabaThread, UnDiscoLentoNiDetieneAlLlamadorNiMezclaInstantaneas)
+{
+    LlamadasConFallas disco;
+    DiscoLento lento(disco);
+    ASSERT_TRUE(Graba(carpeta / "h.dat"));
+    ASSERT_TRUE(lento.Esperando(1));
+    hoja.AsignaRespuesta(1, 4);
+    ASSERT_TRUE(Graba(carpeta / "h.dat"));
+    // A save of another file does not wait for the first one: it reaches the
+    // flush while the first is still in it.
+    ASSERT_TRUE(Graba(carpeta / "respaldo.dat"));
+    ASSERT_TRUE(lento.Esperando(2));
+    // The second save of h.dat waits for the first: only two flushes started.
+    EXPECT_EQ(disco.Veces(LlamadasConFallas::Llamada::SincronizaArchivo), 2);
+    EXPECT_FALSE(Existe(carpeta / "h.dat"));
+    lento.Suelta();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+    EXPECT_EQ(disco.Veces(LlamadasConFallas::Llamada::SincronizaArchivo), 3);
+    EXPECT_EQ(LeeCifrado(carpeta / "h.dat")[11], "4");
+    EXPECT_EQ(LeeCifrado(carpeta / "respaldo.dat")[11], "4");
+    EXPECT_EQ(Archivos(), (std::vector<std::string>{"h.dat", "respaldo.dat"}));
+}
+
+// A sheet that goes away (the exam window closing, the program ending) waits
+// for the saves still under way.
+TEST_F(GrabaThread, UnaHojaDestruidaConUnaGrabacionEnUnDiscoLentoLaEspera)
+{
+    LlamadasConFallas disco;
+    DiscoLento lento(disco);
+    std::atomic<bool> destruyendo{false};
+    std::thread soltador([&] {
+        lento.Esperando(1);
+        while (!destruyendo)
+            std::this_thread::yield();
+        lento.Suelta();
+    });
+    {
+        TPermuta corta;
+        corta.SetLlave(LlavePrueba);
+        corta.SetReactivos(3);
+        ASSERT_TRUE(corta.GeneraPermuta());
+        corta.AsignaRespuesta(2, 3);
+        ASSERT_TRUE(corta.GrabaHoja(carpeta / "a.dat", "1", "1", "0", ""));
+        ASSERT_TRUE(lento.Esperando(1));
+        destruyendo = true;
+    }
+    EXPECT_EQ(LeeCifrado(carpeta / "a.dat")[4 + 9 + 7], "3");
+    soltador.join();
 }
 
 TEST_F(GrabaThread, TresGrabacionesSeguidasDanTresArchivosIguales)

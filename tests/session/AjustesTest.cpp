@@ -72,6 +72,7 @@ const std::vector<Ajuste> Ajustes{
     AJUSTE("CONTROL", "SOLO_UNA_CARRERA", SOLO_UNA_CARRERA, "TRUE", "FALSE"),
     AJUSTE("CONTROL", "CARRERA_FIJA", CARRERA_FIJA, "", "07"),
     AJUSTE("CONTROL", "ENCRIPTA_FICHAS", ENCRIPTA_FICHAS, "TRUE", "FALSE"),
+    AJUSTE("CONTROL", "CARPETA_RESULTADOS", CARPETA_RESULTADOS, "QUENTIL_DEMO", "QUENTIL_LAB-2.b"),
     AJUSTE("INTERFACE", "LEYENDA", LEYENDA, "EXAMEN DE INGLES", "<B>Examen</B>"),
     AJUSTE("INTERFACE", "LEYENDA1", LEYENDA1, "NOMBRE :", "Alumno :"),
     AJUSTE("INTERFACE", "LEYENDA3", LEYENDA3, "EXAMEN PARA :", "Carrera :"),
@@ -176,6 +177,23 @@ TEST(Ajustes, UnPesoQueNoEsNumeroConservaSuValorPorDefecto)
     const TAjustes a = Lee({"[AUTENTIFICA]", Sello, "[RESULTADOS]", "PESO_EXAMEN=60%", "PESO_PROMEDIO=7.25"});
     EXPECT_EQ(a.PESO_EXAMEN, 50);
     EXPECT_EQ(a.PESO_PROMEDIO, 7.25);
+}
+
+// A results folder name that could reach outside the common data folder
+// is refused with the whole configuration, never used.
+TEST(Ajustes, UnaCarpetaDeResultadosQueNoEsUnNombreRechazaLaConfiguracion)
+{
+    for (const char* nombre : {"../otra", "a/b", "/var/tmp", ".oculta", "..", "con espacio", "ñandú"}) {
+        std::string error;
+        const TAjustes a = Lee({"[AUTENTIFICA]", Sello, "[CONTROL]", W(std::string("CARPETA_RESULTADOS=") + nombre),
+                                "LIMITE=90"},
+                               &error);
+        EXPECT_EQ(Cp1252AUtf8(error), std::string("El nombre de la carpeta de resultados no es válido: ") + nombre);
+        EXPECT_EQ(a.LIMITE, 90) << "the other settings are still read";
+    }
+    std::string error;
+    Lee({"[AUTENTIFICA]", "SELLO=ZZZZ", "[CONTROL]", "CARPETA_RESULTADOS=../otra"}, &error);
+    EXPECT_EQ(error, MensajeSelloAjeno()) << "a foreign seal is told first";
 }
 
 struct CasoReal {

@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +64,62 @@ TEST_F(Sesion, ResuelveLasCuatroCarpetasYCreaLaDeResultados)
     // Resolving the folders leaves the backup folder alone; the start makes
     // it when backups are on.
     EXPECT_FALSE(Existe(s.CarpetaRespaldo));
+}
+
+// The configuration names the installation's own results folder; the
+// folder of every other installation is neither used nor made, and the
+// installation is noted beside its folder.
+TEST_F(Sesion, LaConfiguracionNombraLaCarpetaDeResultadosPropia)
+{
+    Configuracion({"[AUTENTIFICA]", Sello, "[CONTROL]", "CARPETA_RESULTADOS=LAB_NORTE"});
+    std::filesystem::remove_all(tmp / "comun");
+    TSesion s;
+    s.ResuelveCarpetas();
+    EXPECT_EQ(s.CarpetaResultados, tmp / "comun/LAB_NORTE/Resultados/");
+    EXPECT_TRUE(std::filesystem::is_directory(s.CarpetaResultados));
+    EXPECT_FALSE(Existe(tmp / "comun/QUENTIL_DEMO"));
+    EXPECT_EQ(LeeBytes(tmp / "comun/LAB_NORTE/instalaciones.txt"), programa + "\n");
+    s.ResuelveCarpetas();
+    EXPECT_EQ(LeeBytes(tmp / "comun/LAB_NORTE/instalaciones.txt"), programa + "\n");
+    EXPECT_EQ(Lee(), "");
+    EXPECT_EQ(sesion.Ajustes.CARPETA_RESULTADOS, "LAB_NORTE");
+}
+
+// A name that would leave the common data folder is never used: the folder
+// of the installations that name none is resolved, and the configuration
+// is then refused, so the program ends before any sheet is written.
+TEST_F(Sesion, UnNombreQueSaleDeLaCarpetaComunNoSeUsa)
+{
+    Configuracion({"[AUTENTIFICA]", Sello, "[CONTROL]", "CARPETA_RESULTADOS=../../fuera"});
+    TSesion s;
+    s.ResuelveCarpetas();
+    EXPECT_EQ(s.CarpetaResultados, tmp / "comun/QUENTIL_DEMO/Resultados/");
+    EXPECT_FALSE(Existe(tmp / "fuera"));
+    EXPECT_EQ(Lee(), "El nombre de la carpeta de resultados no es válido: ../../fuera");
+}
+
+// Temporary copies that saves killed before their rename left behind are
+// removed at the start; one that a live writer holds stays.
+TEST_F(Sesion, AlResolverLasCarpetasQuitaLasCopiasTemporalesQueNadieEscribe)
+{
+    const std::string resultados = tmp / "comun/QUENTIL_DEMO/Resultados/";
+    EscribeBytes(resultados + "1234.dat", "hoja");
+    EscribeBytes(resultados + "1234.dat.tmp-Ab12Cd", "a medias");
+    EscribeBytes(resultados + "1234.rra.tmp-000000", "a medias");
+    EscribeBytes(resultados + "5678.dat.tmp-zZ9yY8", "escribiendose");
+    const int fd = ::open((resultados + "5678.dat.tmp-zZ9yY8").c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    TSesion s;
+    s.ResuelveCarpetas();
+    ::close(fd);
+    std::vector<std::string> nombres;
+    for (const auto& e : std::filesystem::directory_iterator(resultados))
+        nombres.push_back(e.path().filename().string());
+    std::sort(nombres.begin(), nombres.end());
+    EXPECT_EQ(nombres, (std::vector<std::string>{"1234.dat", "5678.dat.tmp-zZ9yY8"}));
 }
 
 TEST_F(Sesion, UnaCarpetaDelProgramaConVariasDiagonalesQuedaConUna)

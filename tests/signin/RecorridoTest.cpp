@@ -229,6 +229,65 @@ TEST_F(Recorrido, LaMarcaDeReingresoRechazaUnaSegundaEntradaPeroNoLaPrimera)
     EXPECT_TRUE(entrada().isVisible());
 }
 
+// Two installations on one machine with the same applicant: the second one
+// carries the re-entry marker, so it refuses the applicant exactly when it
+// sees the first one's sheet.
+struct CasoDosInstalaciones {
+    const char* nombre;
+    const char* carpetaA;
+    const char* carpetaB;
+    bool seVen;
+};
+
+class DosInstalaciones : public Recorrido, public ::testing::WithParamInterface<CasoDosInstalaciones> {};
+
+TEST_P(DosInstalaciones, SoloLasQueCompartenCarpetaVenLaHojaDeLaOtra)
+{
+    const CasoDosInstalaciones& c = GetParam();
+    auto control = [](const char* carpeta) {
+        return *carpeta ? std::vector<std::string>{std::string("CARPETA_RESULTADOS=") + carpeta}
+                        : std::vector<std::string>{};
+    };
+    Instala(control(c.carpetaA));
+    Arranca();
+    Entra("1002");
+    ASSERT_TRUE(examen().isVisible());
+    const std::string hojaA = sesion.CarpetaResultados + "1002.dat";
+    ASSERT_TRUE(EsperaArchivo(hojaA));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+    const std::string bytesA = LeeBytes(hojaA);
+
+    // The second installation: a copy of the first in a folder of its own.
+    const std::string programaA = programa;
+    programa = tmp / "otra/";
+    std::filesystem::copy(programaA, programa, std::filesystem::copy_options::recursive);
+    plataforma.carpetaPrograma = programa;
+    Instala(control(c.carpetaB));
+    EscribeBytes(programa + "CONTROL.dat", "");
+    Arranca();
+    Entra("1002");
+    if (c.seVen) {
+        EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se permite entrar de nuevo al examen !!"});
+        EXPECT_FALSE(examen().isVisible());
+        return;
+    }
+    EXPECT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    EXPECT_TRUE(examen().isVisible());
+    EXPECT_NE(sesion.CarpetaResultados + "1002.dat", hojaA);
+    EXPECT_TRUE(EsperaArchivo(sesion.CarpetaResultados + "1002.dat"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+    EXPECT_EQ(LeeBytes(hojaA), bytesA);
+    EXPECT_FALSE(Existe(hojaA + ".ilegible"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carpetas, DosInstalaciones,
+    ::testing::Values(CasoDosInstalaciones{"AmbasConLaCarpetaDeSiempre", "", "", true},
+                      CasoDosInstalaciones{"LaMismaCarpetaNombrada", "LAB_A", "LAB_A", true},
+                      CasoDosInstalaciones{"CadaUnaLaSuya", "LAB_A", "LAB_B", false},
+                      CasoDosInstalaciones{"UnaConLaDeSiempreYOtraConLaSuya", "", "LAB_B", false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Recorrido, SinGrabarNadaNoSeEscribeNingunaHojaYSeSorteaOtraVez)
 {
     Instala({"NOGRABANADA=TRUE", "RESPALDO=TRUE"});

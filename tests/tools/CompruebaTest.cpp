@@ -5,6 +5,9 @@
 #include "AjustesCompilados.h"
 #include "controls/CargaJpeg.h"
 #include "datafiles/EncryptIt.h"
+#include "session/CarpetaResultados.h"
+#include "session/Sesion.h"
+#include "support/PlataformaFalsa.h"
 
 #include <QFile>
 #include <QImage>
@@ -90,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rotura{"ForeignSeal", Cambio(C, "SELLO=" + std::string(quentil::compilado::Sello), "SELLO=ABCD"), C,
                "SELLO=ABCD", true, "seal"},
         Rotura{"NoDataFileKey", Cambio(C, "C_3=27183\n", ""), C, "", true, "the data-file key, is missing"},
+        Rotura{"ResultsFolderOutsideTheDataFolder", Cambio(C, "CARPETA_RESULTADOS=", "CARPETA_RESULTADOS=../"), C,
+               "CARPETA_RESULTADOS=../", true, "is not a folder name"},
         Rotura{"CommentHoldingABracket", Cambio(C, "[CONTROL]\n", "[CONTROL]\n; see [notes]\n"), C, "; see [notes]",
                true, "ends [CONTROL] here"},
         // The applicant file.
@@ -292,6 +297,125 @@ TEST_F(Instalacion, ATutorCopiedAsUtf8IsNamed)
     const Resultado r = Comprueba();
     EXPECT_EQ(r.estado, 1);
     EXPECT_TRUE(Dice(r, "Datos/tutor.txt:1: error: ", "\"Guía\" shows as \"GuÃ­a\"")) << r.salida;
+}
+
+// Installations of one machine that keep their sheets in one results
+// folder. Each start of the program notes its installation beside the
+// folder; check reads that list.
+class Compartida : public Instalacion {
+public:
+    using Instalacion::destino;
+    using Instalacion::fuentes;
+    using Instalacion::tmp;
+
+    // The program started once from the installation in `carpeta`.
+    void Arranca(const std::string& carpeta)
+    {
+        plataforma.carpetaPrograma = carpeta;
+        TSesion sesion;
+        sesion.ResuelveCarpetas();
+    }
+    void Construye(const std::string& desde, const std::string& hacia)
+    {
+        const Resultado r = Ejecuta({"build", desde, hacia});
+        ASSERT_EQ(r.estado, 0) << r.errores;
+    }
+    // The warning line of the folder checked, about the installation `otra`,
+    // on the line of the results folder's entry.
+    std::string Aviso(const std::string& carpeta, const std::string& otra)
+    {
+        return carpeta + "veldrix1.exf:" + std::to_string(LineaDe(fuentes + C, "CARPETA_RESULTADOS=")) +
+               ": warning: the results folder " + tmp / "comun/" + NombreResultadosDe(destino) +
+               "/Resultados/ is also that of the installation in " + otra + ":";
+    }
+
+    PlataformaFalsa plataforma;
+    std::string otra = tmp / "otra/";
+
+protected:
+    void SetUp() override
+    {
+        plataforma.carpetaDatosComunes = tmp / "comun";
+        Instalacion::SetUp();
+    }
+};
+
+TEST_F(Compartida, TwoInstallationsOfOneSourceWarnOfEachOther)
+{
+    Construye(fuentes, otra);
+    Arranca(destino);
+    Arranca(otra);
+    for (const auto& [esta, aquella] : {std::pair{destino, otra}, std::pair{otra, destino}}) {
+        const Resultado r = Ejecuta({"check", esta});
+        EXPECT_EQ(r.estado, 0) << r.salida;
+        const auto lineas = Lineas(r.salida);
+        ASSERT_EQ(lineas.size(), 2u) << r.salida;
+        EXPECT_EQ(lineas[0].rfind(Aviso(esta, aquella), 0), 0u) << lineas[0];
+        EXPECT_EQ(lineas[1], "quentil-exf check: " + esta + ": 0 errors, 1 warning");
+    }
+}
+
+struct CasoSinCompartir {
+    const char* nombre;
+    std::function<void(Compartida&)> prepara;
+};
+
+void PrintTo(const CasoSinCompartir& c, std::ostream* os) { *os << c.nombre; }
+
+class SinCompartir : public Compartida, public testing::WithParamInterface<CasoSinCompartir> {};
+
+TEST_P(SinCompartir, TheInstallationChecksClean)
+{
+    GetParam().prepara(*this);
+    const Resultado r = Comprueba();
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.salida, "quentil-exf check: " + destino + ": 0 errors, 0 warnings\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Instalaciones, SinCompartir,
+    testing::Values(CasoSinCompartir{"OnlyItselfListed", [](Compartida& c) { c.Arranca(c.destino); }},
+                    CasoSinCompartir{"TheOtherRemovedSince",
+                                     [](Compartida& c) {
+                                         c.Construye(c.fuentes, c.otra);
+                                         c.Arranca(c.destino);
+                                         c.Arranca(c.otra);
+                                         fs::remove_all(c.otra);
+                                     }},
+                    CasoSinCompartir{"TheOtherRenamedItsFolderSince",
+                                     [](Compartida& c) {
+                                         c.Construye(c.fuentes, c.otra);
+                                         c.Arranca(c.destino);
+                                         c.Arranca(c.otra);
+                                         const std::string otras = c.tmp / "otras-fuentes/";
+                                         fs::copy(c.fuentes, otras, fs::copy_options::recursive);
+                                         Cambia(otras + C, "CARPETA_RESULTADOS=", "CARPETA_RESULTADOS=OTRA_");
+                                         c.Construye(otras, c.otra);
+                                     }},
+                    CasoSinCompartir{"EachFromItsOwnInit",
+                                     [](Compartida& c) {
+                                         const std::string otras = c.tmp / "otras-fuentes/";
+                                         FuentesDeDemo(otras);
+                                         c.Construye(otras, c.otra);
+                                         c.Arranca(c.destino);
+                                         c.Arranca(c.otra);
+                                     }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A build checks its sources as the installation it writes: a second
+// installation of the same sources is named before it is made, a rebuild
+// of the same one is not.
+TEST_F(Compartida, BuildWarnsBeforeASecondInstallationSharesTheFolder)
+{
+    Arranca(destino);
+    Resultado r = Ejecuta({"build", fuentes, otra});
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    EXPECT_EQ(r.errores.rfind(Aviso(fuentes, destino), 0), 0u) << r.errores;
+    EXPECT_TRUE(Existe(otra + C));
+
+    r = Ejecuta({"build", fuentes, destino});
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_EQ(r.errores, "");
 }
 
 }

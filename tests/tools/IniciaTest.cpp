@@ -3,6 +3,9 @@
 
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
+#include "session/CarpetaResultados.h"
+
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -10,10 +13,22 @@ namespace {
 
 const std::string Demo = std::string(QUENTIL_TEST_DATA) + "/../../demo/";
 
-TEST(Inicia, WritesTheDemoSourcesByteForByte)
+// The value of the CARPETA_RESULTADOS line of a configuration source.
+std::string CarpetaResultados(const std::string& config)
+{
+    for (const std::string& l : Lineas(config)) {
+        if (l.rfind("CARPETA_RESULTADOS=", 0) == 0)
+            return l.substr(l.find('=') + 1);
+    }
+    return "(none)";
+}
+
+// Every source as the demo holds it; the configuration too, but for the
+// name of its results folder, which is new.
+TEST(Inicia, WritesTheDemoSourcesByteForByteWithAResultsFolderOfItsOwn)
 {
     CarpetaTemporal tmp;
-    const std::string d = tmp / "nueva/";
+    const std::string d = tmp / "mi-examen.2/";
     const Resultado r = Ejecuta({"init", d});
     ASSERT_EQ(r.estado, 0) << r.errores;
     EXPECT_NE(r.salida.find("quentil-exf build " + d), std::string::npos) << r.salida;
@@ -23,7 +38,30 @@ TEST(Inicia, WritesTheDemoSourcesByteForByte)
         const std::string nombre = fs::path(it->first).filename().string();
         it = nombre == "CMakeLists.txt" || nombre[0] == '.' ? esperado.erase(it) : std::next(it);
     }
-    EXPECT_EQ(Contenido(d), esperado);
+    auto escrito = Contenido(d);
+    const std::string nombre = CarpetaResultados(escrito["veldrix1.exf"]);
+    EXPECT_TRUE(std::regex_match(nombre, std::regex("QUENTIL_MI_EXAMEN_2_[0-9A-F]{8}"))) << nombre;
+    EXPECT_TRUE(NombreDeResultadosValido(nombre));
+    EXPECT_NE(r.salida.find("CARPETA_RESULTADOS=" + nombre), std::string::npos) << r.salida;
+    auto& config = esperado["veldrix1.exf"];
+    const std::string demo = CarpetaResultados(config);
+    ASSERT_NE(demo, "(none)");
+    config.replace(config.find("CARPETA_RESULTADOS=" + demo), std::string("CARPETA_RESULTADOS=" + demo).size(),
+                   "CARPETA_RESULTADOS=" + nombre);
+    EXPECT_EQ(escrito, esperado);
+}
+
+// Installations made from two inits never share their sheets, even from
+// folders of one name.
+TEST(Inicia, TwoInitsGiveTwoResultsFolders)
+{
+    CarpetaTemporal tmp;
+    ASSERT_EQ(Ejecuta({"init", tmp / "a/examen"}).estado, 0);
+    ASSERT_EQ(Ejecuta({"init", tmp / "b/examen"}).estado, 0);
+    const std::string a = CarpetaResultados(LeeBytes(tmp / "a/examen/veldrix1.exf"));
+    const std::string b = CarpetaResultados(LeeBytes(tmp / "b/examen/veldrix1.exf"));
+    EXPECT_EQ(a.substr(0, 15), "QUENTIL_EXAMEN_");
+    EXPECT_NE(a, b);
 }
 
 TEST(Inicia, AnEmptyFolderIsTakenAndNothingIsReplaced)

@@ -1,5 +1,7 @@
 // Draws every picture the program carries and writes them into one folder
-// with the resource list that embeds them:
+// with the resource list that embeds them, and the program's icon for the
+// desktop in the sizes of its icon theme (iconos/<size>.png and
+// iconos/escalable.svg, which the package installs):
 //   quentil-artwork <folder>
 // JPEG pictures are written as baseline JPEG (the program decodes them with
 // libjpeg, which every baseline file suits); the skins, strips and icon as
@@ -91,6 +93,23 @@ int main(int argc, char** argv)
         qrc += QStringLiteral("</qresource>\n");
     }
     qrc += QStringLiteral("</RCC>\n");
+
+    if (!carpeta.mkpath(QStringLiteral("iconos"))) {
+        std::fprintf(stderr, "no se puede crear %s/iconos\n", argv[1]);
+        return 1;
+    }
+    for (int lado : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString ruta = carpeta.filePath(QStringLiteral("iconos/%1.png").arg(lado));
+        if (!arte::Icono(lado).save(ruta, "PNG")) {
+            std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(ruta));
+            return 1;
+        }
+    }
+    QSaveFile svg(carpeta.filePath(QStringLiteral("iconos/escalable.svg")));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(arte::IconoSvg().toUtf8()) < 0 || !svg.commit()) {
+        std::fprintf(stderr, "no se puede escribir iconos/escalable.svg\n");
+        return 1;
+    }
 
     QSaveFile lista(carpeta.filePath(QStringLiteral("arte.qrc")));
     if (!lista.open(QIODevice::WriteOnly) || lista.write(qrc.toUtf8()) < 0 || !lista.commit()) {

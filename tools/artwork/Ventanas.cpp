@@ -5,6 +5,7 @@
 
 #include "signin/RegionEntrada.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -386,23 +387,70 @@ QImage TiraMalla()
     return img;
 }
 
-// The grid's four cells in a black and yellow checkerboard.
-QImage Icono()
+}  // namespace
+
+// The grid's four cells in a black and yellow checkerboard, numbered 1 to 4
+// where the numbers can still be read.
+QImage Icono(int lado)
 {
-    QImage img(32, 32, QImage::Format_ARGB32);
+    QImage img(lado, lado, QImage::Format_ARGB32);
     QPainter p(&img);
-    const QColor negro(0, 0, 0), amarillo(0xFF, 0xFF, 0x00);
+    const int mitad = lado / 2;
     for (int i = 0; i < 4; ++i) {
         const bool negra = i == 0 || i == 3;
-        const QRect celda((i % 2) * 16, (i / 2) * 16, 16, 16);
-        p.fillRect(celda, negra ? negro : amarillo);
-        Texto(p, QRectF(celda).center() + QPointF(0.5, 0.5), QString::number(i + 1), Letra(14, true),
-              negra ? amarillo : negro);
+        const QRect celda((i % 2) * mitad, (i / 2) * mitad, mitad, mitad);
+        p.fillRect(celda, negra ? Qt::black : Qt::yellow);
+        if (lado >= 22)
+            Texto(p, QRectF(celda).center() + QPointF(lado / 64.0, lado / 64.0), QString::number(i + 1),
+                  Letra(lado * 14 / 32, true), negra ? Qt::yellow : Qt::black);
     }
     return img;
 }
 
-}  // namespace
+// The same icon as vector outlines, for the desktop's scalable icon: the
+// numbers are paths, so no font is needed to show them.
+QString IconoSvg()
+{
+    constexpr int Lado = 256;
+    constexpr int Mitad = Lado / 2;
+    auto numero = [](double v) { return QString::number(v, 'f', 2); };
+    QString svg = QStringLiteral(
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(Lado);
+    const QFont letra = Letra(Lado * 14 / 32, true);
+    const QFontMetricsF m(letra);
+    for (int i = 0; i < 4; ++i) {
+        const bool negra = i == 0 || i == 3;
+        const QRectF celda((i % 2) * Mitad, (i / 2) * Mitad, Mitad, Mitad);
+        const QString fondo = negra ? QStringLiteral("#000000") : QStringLiteral("#ffff00");
+        const QString tinta = negra ? QStringLiteral("#ffff00") : QStringLiteral("#000000");
+        svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" fill=\"%4\"/>\n")
+                   .arg(celda.x())
+                   .arg(celda.y())
+                   .arg(Mitad)
+                   .arg(fondo);
+        // Placed as Texto places the numbers of the pictures.
+        const QString cifra = QString::number(i + 1);
+        const QPointF centro = celda.center() + QPointF(Lado / 64.0, Lado / 64.0);
+        QPainterPath trazo;
+        trazo.addText(QPointF(centro.x() - m.horizontalAdvance(cifra) / 2, centro.y() + (m.ascent() - m.descent()) / 2),
+                      letra, cifra);
+        QString d;
+        for (int k = 0; k < trazo.elementCount(); ++k) {
+            const QPainterPath::Element e = trazo.elementAt(k);
+            switch (e.type) {
+            case QPainterPath::MoveToElement: d += QStringLiteral("M%1 %2").arg(numero(e.x), numero(e.y)); break;
+            case QPainterPath::LineToElement: d += QStringLiteral("L%1 %2").arg(numero(e.x), numero(e.y)); break;
+            case QPainterPath::CurveToElement: d += QStringLiteral("C%1 %2").arg(numero(e.x), numero(e.y)); break;
+            case QPainterPath::CurveToDataElement: d += QStringLiteral(" %1 %2").arg(numero(e.x), numero(e.y)); break;
+            }
+        }
+        svg += QStringLiteral("  <path d=\"%1Z\" fill=\"%2\"/>\n").arg(d, tinta);
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg;
+}
 
 std::vector<Imagen> ImagenesVentanas()
 {
@@ -414,7 +462,7 @@ std::vector<Imagen> ImagenesVentanas()
         {"PIEL_SALIR", PielSalir(), false},
         {"TIRA_BOTON", TiraBoton(), false},
         {"TIRA_MALLA", TiraMalla(), false},
-        {"ICONO", Icono(), false},
+        {"ICONO", Icono(32), false},
     };
 }
 
