@@ -11,6 +11,7 @@
 //   exit confirmation            -> given to the exam window
 #include "controls/CargaJpeg.h"
 #include "controls/Fuentes.h"
+#include "controls/Pantalla.h"
 #include "exam/UExamen.h"
 #include "exam/USalir.h"
 #include "platform/PlataformaQt.h"
@@ -20,11 +21,43 @@
 #include "signin/UOcupado.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <memory>
 
+namespace {
+
+// Qt's scale factor must be set before the application exists, and the
+// screen can only be measured once one does: a first, bare application
+// measures the primary screen in device pixels and reads the setting, and
+// goes. The factor it leaves in QT_SCALE_FACTOR (the one the desktop set is
+// replaced) scales every window of the program as a whole: geometry, text
+// at the scaled size, pictures; each window still centres itself.
+void EligeEscala(int argc, char** argv)
+{
+    qunsetenv("QT_SCALE_FACTOR");
+    double escala = 1.0;
+    {
+        QGuiApplication sonda(argc, argv);
+        PlataformaQt plataforma;
+        PonPlataforma(&plataforma);
+        const double pedido = TSesion::EscalaDeLaInstalacion();
+        PonPlataforma(nullptr);
+        if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+            const double propia = pantalla->devicePixelRatio();
+            const QSize pixeles = pantalla->geometry().size() * propia;
+            // The platform's own ratio (a high-density screen) stays under ours.
+            escala = EscalaQueCabe(pixeles, DisenoMayor, pedido) / propia;
+        }
+    }
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(escala, 'g', 6));
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    EligeEscala(argc, argv);
     TAplicacion aplicacion(argc, argv);
     PlataformaQt plataforma;
     PonPlataforma(&plataforma);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,4 +47,18 @@ void CentraEnPantalla(QWidget* ventana, bool disponible)
     const QRect area = AreaDePantalla(ventana, disponible);
     if (area.isValid())
         ventana->move(Centrado(ventana->size(), area));
+}
+
+double EscalaQueCabe(QSize pantalla, QSize diseno, double pedido)
+{
+    if (pantalla.isEmpty() || diseno.isEmpty())
+        return 1.0;
+    const double cabe = std::min(double(pantalla.width()) / diseno.width(), double(pantalla.height()) / diseno.height());
+    const double tope = std::max(1.0, std::floor(cabe * 4.0 + 1e-9) / 4.0);
+    if (pedido <= 0)
+        return tope;
+    // A number asked for keeps its quarters; one that does not fit gives
+    // way to the largest that does.
+    const double cuartos = std::max(0.25, std::round(pedido * 4.0) / 4.0);
+    return std::min(cuartos, tope);
 }

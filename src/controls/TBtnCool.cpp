@@ -1,8 +1,11 @@
 #include "controls/TBtnCool.h"
 
+#include "controls/Accesible.h"
+
 #include "controls/Fuentes.h"
 #include "platform/PlataformaQt.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +14,7 @@
 
 TBtnCool::TBtnCool(QWidget* parent) : QWidget(parent)
 {
+    accesible::Instala();
     setFocusPolicy(Qt::TabFocus);
     // The design's controls report every move over them, pressed or not.
     setMouseTracking(true);
@@ -31,8 +35,23 @@ void TBtnCool::SetSelected(bool v)
     // shows it until Enabled changes, and then goes back to what it showed
     // before it was disabled.
     estado_ = v ? Seleccionado : Normal;
+    const bool cambio = selected_ != v;
     selected_ = v;
     Redibuja();
+    if (cambio && selectable_) {
+        QAccessible::State marcado;
+        marcado.checked = true;
+        QAccessibleStateChangeEvent aviso(this, marcado);
+        accesible::Anuncia(&aviso);
+    }
+}
+
+void TBtnCool::Pulsa()
+{
+    QPointer<TBtnCool> vivo(this);
+    Presiona(Qt::LeftButton, Qt::NoModifier, rect().center());
+    if (vivo)
+        Suelta(Qt::LeftButton, Qt::NoModifier, rect().center(), true);
 }
 
 void TBtnCool::SetxText(int x)

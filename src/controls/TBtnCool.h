@@ -38,6 +38,10 @@ public:
     // button (until its next change of Enabled).
     void SetSelected(bool v);
     bool Selectable() const { return selectable_; }
+
+    // A left click at its centre, as Space or Enter gives one: what a screen
+    // reader's "press" does.
+    void Pulsa();
     void SetSelectable(bool v) { selectable_ = v; }
 
     int xText() const { return xText_; }

@@ -1,8 +1,11 @@
 #include "controls/TNmalla.h"
 
+#include "controls/Accesible.h"
+
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +15,7 @@
 
 TNmalla::TNmalla(QWidget* parent) : QWidget(parent)
 {
+    accesible::Instala();
     setFocusPolicy(Qt::NoFocus);
     // The design's controls report every move over them, pressed or not.
     setMouseTracking(true);
@@ -150,12 +154,15 @@ void TNmalla::AsignaValor(int Numero, int Valor)
     valores_[Numero] = Valor;
     if (Visible())
         RedibujaCelda(Numero);
+    AnunciaValor(Numero);
 }
 
 void TNmalla::PonValor(int Numero, int Valor)
 {
-    if (EnRango(Numero))
-        valores_[Numero] = Valor;
+    if (!EnRango(Numero))
+        return;
+    valores_[Numero] = Valor;
+    AnunciaValor(Numero);
 }
 
 int TNmalla::Valor(int Numero) const
@@ -256,6 +263,7 @@ void TNmalla::MueveTecla(int tecla)
     actual_ = destino;
     seleccionada_ = destino;
     MuestraCelda(destino);
+    AnunciaActual();
     DisparaSelCelda();
 }
 
@@ -263,6 +271,67 @@ void TNmalla::SetActual(int n)
 {
     actual_ = n;
     MuestraCelda(n);
+    AnunciaActual();
+}
+
+TNmalla::TEstadoCelda TNmalla::EstadoCelda(int Numero) const
+{
+    TEstadoCelda e;
+    if (!Existe(Numero))
+        return e;
+    e.respondida = valores_[Numero] != 0;
+    e.visitada = visitas_[Numero] > 0;
+    e.actual = Numero == actual_;
+    e.bloqueada = !EnRango(Numero) || !marcas_[Numero];
+    return e;
+}
+
+QStringList TNmalla::EstadosCelda(int Numero) const
+{
+    const TEstadoCelda e = EstadoCelda(Numero);
+    QStringList palabras;
+    if (e.respondida)
+        palabras << QStringLiteral("respondida");
+    if (e.visitada)
+        palabras << QStringLiteral("visitada");
+    if (e.actual)
+        palabras << QStringLiteral("actual");
+    if (e.bloqueada)
+        palabras << QStringLiteral("bloqueada");
+    return palabras;
+}
+
+QString TNmalla::NombreCelda(int Numero) { return QStringLiteral("Pregunta %1").arg(Numero); }
+
+QString TNmalla::LetraRespuesta(int Valor)
+{
+    if (Valor >= 1 && Valor <= 5)
+        return QString(QChar(u'a' + Valor - 1));
+    return Valor == 0 ? QString() : QString::number(Valor);
+}
+
+void TNmalla::AnunciaActual()
+{
+    if (!Existe(actual_) || !Visible())
+        return;
+    QAccessibleInterface* malla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* celda = malla ? malla->child(actual_ - 1) : nullptr;
+    if (!celda)
+        return;
+    QAccessibleEvent foco(celda, QAccessible::Focus);
+    accesible::Anuncia(&foco);
+    QAccessibleEvent seleccion(celda, QAccessible::Selection);
+    accesible::Anuncia(&seleccion);
+}
+
+void TNmalla::AnunciaValor(int n)
+{
+    QAccessibleInterface* malla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* celda = malla ? malla->child(n - 1) : nullptr;
+    if (!celda)
+        return;
+    QAccessibleValueChangeEvent valor(celda, LetraRespuesta(valores_[n]));
+    accesible::Anuncia(&valor);
 }
 
 void TNmalla::SetAltoMaximo(int pixeles)

@@ -22,6 +22,12 @@
 //
 // The grid never takes the keyboard focus: its owner hands it keys through
 // MueveTecla.
+//
+// To a screen reader the grid is a table of cells "Pregunta N" whose value is
+// the answer letter and whose states are those of EstadoCelda (see
+// controls/Accesible.h); a new current cell and a new value are told to it
+// as they happen. A new state of the cells goes into TEstadoCelda and
+// EstadosCelda.
 #pragma once
 
 #include "controls/GeometriaMalla.h"
@@ -30,6 +36,7 @@
 #include <QColor>
 #include <QImage>
 #include <QStaticText>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -105,6 +112,24 @@ public:
     void CuentaVisita(int Numero);
     int Visitas(int Numero) const;
 
+    // What a cell is, as a screen reader tells it: answered (it holds a
+    // value), visited, current, blocked (not enabled or its mark off).
+    struct TEstadoCelda {
+        bool respondida = false;
+        bool visitada = false;
+        bool actual = false;
+        bool bloqueada = false;
+    };
+    TEstadoCelda EstadoCelda(int Numero) const;
+    // The words of those states, in that order ("respondida", "visitada",
+    // "actual", "bloqueada").
+    QStringList EstadosCelda(int Numero) const;
+    // "Pregunta N".
+    static QString NombreCelda(int Numero);
+    // "a" to "e" for the values 1 to 5; a value beyond is its number, and 0
+    // (no answer) is empty.
+    static QString LetraRespuesta(int Valor);
+
     // Reports Seleccionada through OnSelCelda when it is not 0.
     void DisparaSelCelda();
 
@@ -169,6 +194,9 @@ private:
     int UltimaPrimeraFila() const;
     void PideReconstruir();
     void Presiona(QMouseEvent* e);
+    // Tells a screen reader of cell n: now current, or a new value.
+    void AnunciaActual();
+    void AnunciaValor(int n);
 
     GeometriaMalla geometria_;
     int noBotones_ = 100;

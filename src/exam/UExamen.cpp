@@ -451,6 +451,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             vista.push_back("</FONT>");
         }
         VOpc[k - 1]->LoadFromLines(vista);
+        // A screen reader reads the option's text with its letter.
+        NOpc[k - 1]->setAccessibleDescription(VOpc[k - 1]->toPlainText().simplified());
     }
 
     HabilitaOpciones(true);

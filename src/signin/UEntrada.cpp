@@ -235,6 +235,16 @@ TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
         setTabOrder(orden[i - 1], orden[i]);
     EntraSinSeleccionar(edtFicha);
     EntraSinSeleccionar(edtNombre);
+
+    // What a screen reader calls each control: the captions beside them,
+    // and names for the two that have none on screen.
+    lblNombre->setBuddy(edtNombre);
+    lblCarrera->setBuddy(cbCarrera);
+    lblContinuar->setBuddy(BtnInicia);
+    LblTutor->setBuddy(BtnTutor);
+    lblSalir->setBuddy(BtnSalir);
+    edtFicha->setAccessibleName(QStringLiteral("Número de ficha"));
+    BtnBusca->setAccessibleName(QStringLiteral("Buscar"));
     FormCreate();
 }
 

@@ -63,3 +63,38 @@ TEST(Pantalla, UnaCajaMayorQueElAreaEmpiezaEnSuEsquina)
 }
 
 }  // namespace
+
+namespace {
+
+struct Escala {
+    int ancho, alto;
+    double pedido;  // 0: AUTO
+    double esperada;
+};
+
+// The largest window the layouts hold is 640 x 540.
+const Escala escalas[] = {
+    {800, 600, 0, 1},       // the layouts at 1x, as always
+    {1366, 768, 0, 1.25},   // 768 / 540 leaves 1.42: a quarter below
+    {1920, 1080, 0, 2},     // exactly twice
+    {2560, 1440, 0, 2.5},   // 2.66 in height
+    {3840, 2160, 0, 4},
+    {640, 480, 0, 1},       // smaller than the layouts: never below 1x
+    {1366, 768, 2, 1.25},   // asked for more than fits
+    {1920, 1080, 1.5, 1.5}, // fits as asked
+    {1920, 1080, 1, 1},     // today's program
+    {1920, 1080, 1.3, 1.25},// to the nearest quarter
+    {1920, 1080, 0.75, 0.75},
+};
+
+class Escalas : public ::testing::TestWithParam<Escala> {};
+
+TEST_P(Escalas, LaMayorEscalaEnCuartosQueCabe)
+{
+    const Escala& e = GetParam();
+    EXPECT_EQ(EscalaQueCabe(QSize(e.ancho, e.alto), DisenoMayor, e.pedido), e.esperada);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pantalla, Escalas, ::testing::ValuesIn(escalas));
+
+}  // namespace

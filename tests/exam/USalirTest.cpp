@@ -123,7 +123,7 @@ void Clic(TBtnCool& b) { QTest::mouseClick(&b, Qt::LeftButton); }
 // A key as the applicant presses it: to whatever has the focus.
 void AlFoco(Qt::Key k, Qt::KeyboardModifiers m = {})
 {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
     QWidget* w = QApplication::focusWidget();
     if (!w) {
         ADD_FAILURE() << "nothing has the focus";
@@ -165,7 +165,7 @@ TEST_F(Salir, ElFocoEmpiezaEnSiYTabLoLlevaANoYDeVuelta)
 {
     std::vector<std::string> foco;
     auto anota = [&] {
-        QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
         QWidget* w = QApplication::focusWidget();
         foco.push_back(w ? w->objectName().toStdString() : "(nada)");
     };

@@ -9,6 +9,8 @@
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
 
+#include "support/ArbolAccesible.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -137,6 +139,22 @@ TEST_F(Ventana, ElInformeYLaLeyendaLlenanSusVistas)
     EXPECT_NE(html.find("<TD> PUNTUACI&Oacute;N EN EL EXAMEN : </TD><TD></TD><TD>560.00</TD>"), std::string::npos);
     EXPECT_EQ(html.substr(html.size() - 9), "\r\n</FONT>");
     EXPECT_EQ(Hijo<ThtmlLite>("VisorLeyenda").Fuente(), W("<B>Práctica</B>"));
+}
+
+TEST_F(Ventana, UnLectorDePantallaLeeElInformeYEncuentraCerrar)
+{
+    std::vector<NodoAccesible> arbol;
+    Muestra([&](TFResult& v) { arbol = ArbolAccesible(&v); });
+    const NodoAccesible* informe = NodoDe(arbol, QStringLiteral("VisorResult"));
+    ASSERT_NE(informe, nullptr);
+    EXPECT_EQ(informe->rol, QAccessible::StaticText);
+    EXPECT_TRUE(informe->estado.readOnly);
+    EXPECT_TRUE(informe->nombre.contains(QString::fromUtf8("PUNTUACIÓN EN EL EXAMEN : 560.00"))) << VuelcaArbol(arbol);
+    const NodoAccesible* cerrar = NodoDe(arbol, QStringLiteral("SalirExamenBtn"));
+    ASSERT_NE(cerrar, nullptr);
+    EXPECT_EQ(cerrar->rol, QAccessible::Button);
+    EXPECT_EQ(cerrar->nombre, QStringLiteral("Cerrar"));
+    EXPECT_TRUE(cerrar->estado.focusable);
 }
 
 TEST_F(Ventana, ElArchivoDeResultadoSoloSeEscribeCuandoSePide)

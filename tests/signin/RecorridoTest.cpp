@@ -433,9 +433,10 @@ TEST_F(Recorrido, SoloConElTecladoSeRegistraHaceElExamenYCierraLosResultados)
     EXPECT_FALSE(entrada().isVisible());
     TPermuta enDisco;
     enDisco.SetLlave(LlaveDatos);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enDisco.LeeHoja(Hoja("5555")); }, 5000));
-    EXPECT_EQ(enDisco.Respuesta(1), 2);
-    EXPECT_EQ(enDisco.Respuesta(2), 3);
+    // The saving thread writes the last sheet after the exam's first one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return enDisco.LeeHoja(Hoja("5555")) && enDisco.Respuesta(1) == 2 && enDisco.Respuesta(2) == 3; },
+        5000));
 }
 
 }

@@ -11,6 +11,7 @@
 #include "controls/TCoolForm.h"
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
+#include "support/ArbolAccesible.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -496,6 +497,52 @@ TEST_F(Entrada, ElTutorDuranteUnRegistroDejaCancelarYCancelarDevuelveElTextoConf
     Suelta("lblSalir");
     EXPECT_EQ(Texto("lblSalir"), "Salir");
     EXPECT_TRUE(v.isVisible());
+}
+
+// A screen reader finds every control named: the fields and the list by
+// their captions, the round buttons by the labels beside them, and the
+// schools by their names.
+TEST_F(Entrada, UnLectorDePantallaEncuentraCadaControlPorSuNombre)
+{
+    Instala({"SOLO_UNA_CARRERA=FALSE", "UNA_FICHA=FALSE"});
+    Abre();
+    Busca("5555");
+    ASSERT_TRUE(Visible("cbCarrera"));
+    auto& carreras = C<QComboBox>("cbCarrera");
+    Teclea(Nombre(), "PEDRO");
+    carreras.setCurrentIndex(1);
+    ASSERT_TRUE(Visible("BtnInicia"));
+    const std::vector<NodoAccesible> arbol = ArbolAccesible(f.get());
+    struct Esperado {
+        const char* objeto;
+        QAccessible::Role rol;
+        QString nombre;
+    };
+    const Esperado esperados[] = {
+        {"edtFicha", QAccessible::EditableText, QString::fromUtf8("Número de ficha")},
+        {"edtNombre", QAccessible::EditableText, QString::fromStdString(Texto("lblNombre"))},
+        {"BtnInicia", QAccessible::Button, QStringLiteral("Registrar")},
+        {"BtnSalir", QAccessible::Button, QStringLiteral("Cancelar")},
+    };
+    for (const Esperado& e : esperados) {
+        const NodoAccesible* nodo = NodoDe(arbol, QString::fromLatin1(e.objeto));
+        ASSERT_NE(nodo, nullptr) << e.objeto;
+        EXPECT_EQ(NombreRol(nodo->rol), NombreRol(e.rol)) << e.objeto;
+        EXPECT_EQ(nodo->nombre, e.nombre) << e.objeto;
+    }
+    // The list offers the schools' names, never their codes.
+    QStringList nombres;
+    for (int i = 0; i < carreras.count(); ++i)
+        nombres << carreras.itemText(i);
+    for (const QString& n : nombres)
+        EXPECT_FALSE(n.toInt()) << n.toStdString();
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(&carreras);
+    EXPECT_EQ(lista->role(), QAccessible::ComboBox);
+    EXPECT_EQ(lista->text(QAccessible::Value), nombres[1]);
+    // A drop-down list is read by its choice; its caption labels it.
+    const auto etiquetas = lista->relations(QAccessible::Label);
+    ASSERT_EQ(etiquetas.size(), 1);
+    EXPECT_EQ(etiquetas[0].first->object(), &C("lblCarrera"));
 }
 
 TEST_F(Entrada, UnRegistroEscribeSuLineaConLaFechaYMuestraAlAspirante)
