@@ -43,6 +43,7 @@ const std::vector<TAjusteConocido>& Tabla()
         {"INTERFACE", "BOTON3", T::Texto, "Salir"},
         {"INTERFACE", "LETRERO1", T::Texto, "VELDRIX"},
         {"INTERFACE", "LETRERO3", T::Texto, "VELDRIX"},
+        {"INTERFACE", "ESCALA", T::Texto, "AUTO"},
         {"PERMUTA", "PERM_REACTIVOS", T::Logico, "TRUE"},
         {"PERMUTA", "PERM_OPCIONES", T::Logico, "TRUE"},
         {"PERMUTA", "PERM_VERSIONES", T::Logico, "FALSE"},

@@ -2,6 +2,7 @@
 
 #include "controls/CargaJpeg.h"
 #include "controls/Fuentes.h"
+#include "controls/Pantalla.h"
 #include "exam/UExamen.h"
 #include "exam/USalir.h"
 #include "platform/PlataformaQt.h"
@@ -18,12 +19,30 @@
 
 namespace {
 
-void Centra(QWidget* w)
+// Qt's scale factor must be set before the application exists, and the
+// screen can only be measured once one does: a first, bare application
+// measures the primary screen in device pixels and reads the setting, and
+// goes. The factor it leaves in QT_SCALE_FACTOR (the one the desktop set is
+// replaced) scales every window of the program as a whole: geometry, text
+// at the scaled size, pictures; each window still centres itself.
+void EligeEscala(int argc, char** argv)
 {
-    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+    qunsetenv("QT_SCALE_FACTOR");
+    double escala = 1.0;
+    {
+        QGuiApplication sonda(argc, argv);
+        PlataformaQt plataforma;
+        PonPlataforma(&plataforma);
+        const double pedido = TSesion::EscalaDeLaInstalacion();
+        PonPlataforma(nullptr);
+        if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+            const double propia = pantalla->devicePixelRatio();
+            const QSize pixeles = pantalla->geometry().size() * propia;
+            // The platform's own ratio (a high-density screen) stays under ours.
+            escala = EscalaQueCabe(pixeles, DisenoMayor, pedido) / propia;
+        }
     }
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(escala, 'g', 6));
 }
 
 // The windows an exam needs, made together at its first start.
@@ -50,6 +69,7 @@ struct VentanasDelExamen {
 
 int CorrePrograma(int argc, char** argv, const std::function<void(QWidget& entrada)>& alMostrarEntrada)
 {
+    EligeEscala(argc, argv);
     TAplicacion aplicacion(argc, argv);
     PlataformaQt plataforma;
     PonPlataforma(&plataforma);
@@ -58,7 +78,6 @@ int CorrePrograma(int argc, char** argv, const std::function<void(QWidget& entra
 
     // The busy window must be on the screen before the slow creation begins.
     auto ocupado = std::make_unique<TFOcupado>();
-    Centra(ocupado.get());
     ocupado->show();
     ocupado->repaint();
     QCoreApplication::processEvents();
@@ -86,7 +105,6 @@ int CorrePrograma(int argc, char** argv, const std::function<void(QWidget& entra
 
         ocupado.reset();
 
-        Centra(&entrada);
         if (alMostrarEntrada)
             alMostrarEntrada(entrada);
         entrada.show();

@@ -1,5 +1,6 @@
-// The program's run: it owns the session, shows the busy window, makes the
-// sign-in window and runs the event loop until the sign-in window closes.
+// The program's run: it chooses the scale of every window (INTERFACE/ESCALA),
+// owns the session, shows the busy window, makes the sign-in window and runs
+// the event loop until the sign-in window closes.
 //
 // The other three windows (exam, results, exit confirmation) are made when
 // the first exam starts, not at start-up: the sign-in window is all an

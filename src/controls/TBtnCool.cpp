@@ -1,16 +1,21 @@
 #include "controls/TBtnCool.h"
 
+#include "controls/Accesible.h"
+
 #include "controls/Fuentes.h"
 #include "platform/PlataformaQt.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 TBtnCool::TBtnCool(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    accesible::Instala();
+    setFocusPolicy(Qt::TabFocus);
     // The design's controls report every move over them, pressed or not.
     setMouseTracking(true);
     resize(25, 25);
@@ -30,8 +35,23 @@ void TBtnCool::SetSelected(bool v)
     // shows it until Enabled changes, and then goes back to what it showed
     // before it was disabled.
     estado_ = v ? Seleccionado : Normal;
+    const bool cambio = selected_ != v;
     selected_ = v;
     Redibuja();
+    if (cambio && selectable_) {
+        QAccessible::State marcado;
+        marcado.checked = true;
+        QAccessibleStateChangeEvent aviso(this, marcado);
+        accesible::Anuncia(&aviso);
+    }
+}
+
+void TBtnCool::Pulsa()
+{
+    QPointer<TBtnCool> vivo(this);
+    Presiona(Qt::LeftButton, Qt::NoModifier, rect().center());
+    if (vivo)
+        Suelta(Qt::LeftButton, Qt::NoModifier, rect().center(), true);
 }
 
 void TBtnCool::SetxText(int x)
@@ -129,6 +149,14 @@ void TBtnCool::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.drawImage(0, 0, imagen_);
+    if (hasFocus()) {
+        // The rim of the strip's fifth frame, over whatever state shows.
+        const double escala = width() / 42.0;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x4F, 0xE6, 0xFF), 2.4 * escala));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(rect()).center(), 18.6 * escala, 18.6 * height() / 42.0);
+    }
 }
 
 void TBtnCool::resizeEvent(QResizeEvent* e)
@@ -159,20 +187,37 @@ void TBtnCool::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-void TBtnCool::Presiona(QMouseEvent* e)
+void TBtnCool::Presiona(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p)
 {
     estadoGuardado_ = estado_;
     estado_ = Presionado;
     Redibuja();
-    const QPoint p = e->position().toPoint();
-    emit OnMouseDown(this, e->button(), e->modifiers(), p.x(), p.y());
+    emit OnMouseDown(this, boton, teclas, p.x(), p.y());
+}
+
+bool TBtnCool::Suelta(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p, bool clic)
+{
+    if (clic) {
+        QPointer<TBtnCool> vivo(this);
+        emit OnClick(this);
+        if (!vivo)
+            return false;
+    }
+    // Any button, released anywhere: a selectable button ends selected even
+    // when the pointer left it before the release.
+    estado_ = selectable_ ? Seleccionado : Normal;
+    selected_ = selectable_;
+    estadoGuardado_ = estado_;
+    Redibuja();
+    emit OnMouseUp(this, boton, teclas, p.x(), p.y());
+    return true;
 }
 
 void TBtnCool::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton)
         clicIzquierdo_ = true;
-    Presiona(e);
+    Presiona(e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void TBtnCool::mouseDoubleClickEvent(QMouseEvent* e)
@@ -186,7 +231,7 @@ void TBtnCool::mouseDoubleClickEvent(QMouseEvent* e)
         if (!vivo)
             return;
     }
-    Presiona(e);
+    Presiona(e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void TBtnCool::mouseMoveEvent(QMouseEvent* e)
@@ -198,21 +243,59 @@ void TBtnCool::mouseMoveEvent(QMouseEvent* e)
 void TBtnCool::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
+    bool clic = false;
     if (e->button() == Qt::LeftButton) {
-        const bool clic = clicIzquierdo_;
+        clic = clicIzquierdo_ && rect().contains(p);
         clicIzquierdo_ = false;
-        if (clic && rect().contains(p)) {
-            QPointer<TBtnCool> vivo(this);
-            emit OnClick(this);
-            if (!vivo)
-                return;
-        }
     }
-    // Any button, released anywhere: a selectable button ends selected even
-    // when the pointer left it before the release.
-    estado_ = selectable_ ? Seleccionado : Normal;
-    selected_ = selectable_;
-    estadoGuardado_ = estado_;
-    Redibuja();
-    emit OnMouseUp(this, e->button(), e->modifiers(), p.x(), p.y());
+    Suelta(e->button(), e->modifiers(), p, clic);
+}
+
+bool TBtnCool::TeclaDeAccion(int tecla)
+{
+    return tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+void TBtnCool::keyPressEvent(QKeyEvent* e)
+{
+    if (!TeclaDeAccion(e->key()) || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (e->isAutoRepeat() || teclaPresionada_ != 0)
+        return;
+    teclaPresionada_ = e->key();
+    Presiona(Qt::LeftButton, Qt::NoModifier, rect().center());
+}
+
+void TBtnCool::keyReleaseEvent(QKeyEvent* e)
+{
+    if (teclaPresionada_ == 0 || e->key() != teclaPresionada_) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    e->accept();
+    if (e->isAutoRepeat())
+        return;
+    teclaPresionada_ = 0;
+    Suelta(Qt::LeftButton, Qt::NoModifier, rect().center(), true);
+}
+
+void TBtnCool::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TBtnCool::focusOutEvent(QFocusEvent* e)
+{
+    // A key that was holding the button down no longer acts on it.
+    if (teclaPresionada_ != 0) {
+        teclaPresionada_ = 0;
+        estado_ = estadoGuardado_;
+        Redibuja();
+    }
+    QWidget::focusOutEvent(e);
+    update();
 }

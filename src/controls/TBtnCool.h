@@ -6,7 +6,14 @@
 //
 // The look is composed once into an off-screen picture and only copied on
 // later paints; it is composed again only after something it shows changed.
-// The button never takes the keyboard focus.
+//
+// Keyboard: the button takes the focus with Tab (a click leaves the focus
+// where it was), shows it with the cyan rim of the skin's fifth frame, and
+// Space or Enter acts as a left click at its centre: pressed look and
+// OnMouseDown on the key's press, OnClick and OnMouseUp on its release, so a
+// window wired to either signal acts the same for the mouse and the keys. A
+// window whose keys all go to the window itself (the exam) gives its buttons
+// Qt::NoFocus.
 #pragma once
 
 #include "controls/TiraCuadros.h"
@@ -31,6 +38,10 @@ public:
     // button (until its next change of Enabled).
     void SetSelected(bool v);
     bool Selectable() const { return selectable_; }
+
+    // A left click at its centre, as Space or Enter gives one: what a screen
+    // reader's "press" does.
+    void Pulsa();
     void SetSelectable(bool v) { selectable_ = v; }
 
     int xText() const { return xText_; }
@@ -76,11 +87,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void Redibuja();
     void Compone();
-    void Presiona(QMouseEvent* e);
+    void Presiona(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p);
+    // The release of any press; false when the button went away meanwhile.
+    bool Suelta(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p, bool clic);
+    static bool TeclaDeAccion(int tecla);
 
     std::string caption_;
     bool selected_ = false;
@@ -97,4 +115,6 @@ private:
     // A left press that may still end in a click (a double click's second
     // press never does).
     bool clicIzquierdo_ = false;
+    // The Space or Enter key held down on the button (0: none).
+    int teclaPresionada_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "controls/TLMDSpeedButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 TLMDSpeedButton::TLMDSpeedButton(const QString& texto, QWidget* parent) : QPushButton(texto, parent)
@@ -36,4 +37,30 @@ void TLMDSpeedButton::paintEvent(QPaintEvent*)
     p.drawText(texto.translated(1, 1), Qt::AlignCenter, text());
     p.setPen(isEnabled() ? texto_ : cara_.darker(150));
     p.drawText(texto, Qt::AlignCenter, text());
+    if (hasFocus()) {
+        p.setPen(QPen(texto_, 1, Qt::DotLine));
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
+}
+
+void TLMDSpeedButton::keyPressEvent(QKeyEvent* e)
+{
+    // Enter acts as Space does on any push button: down on the press.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+        setDown(true);
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+void TLMDSpeedButton::keyReleaseEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat() && isDown()) {
+        setDown(false);
+        e->accept();
+        click();
+        return;
+    }
+    QPushButton::keyReleaseEvent(e);
 }

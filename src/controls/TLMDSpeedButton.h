@@ -1,5 +1,9 @@
 // The flat navigation and close buttons of the exam and results windows: a
 // coloured face with bold text that looks sunken, as the layouts give them.
+//
+// They take no focus unless their window gives them one (the exam's keys all
+// go to the exam window); one that has it shows a dotted frame inside its
+// face in its text colour, and Space or Enter clicks it on release.
 #pragma once
 
 #include <QColor>
@@ -16,6 +20,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     QColor cara_ = Qt::lightGray;

@@ -1,15 +1,21 @@
 #include "controls/TNmalla.h"
 
+#include "controls/Accesible.h"
+
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
 TNmalla::TNmalla(QWidget* parent) : QWidget(parent)
 {
+    accesible::Instala();
     setFocusPolicy(Qt::NoFocus);
     // The design's controls report every move over them, pressed or not.
     setMouseTracking(true);
@@ -148,12 +154,15 @@ void TNmalla::AsignaValor(int Numero, int Valor)
     valores_[Numero] = Valor;
     if (Visible())
         RedibujaCelda(Numero);
+    AnunciaValor(Numero);
 }
 
 void TNmalla::PonValor(int Numero, int Valor)
 {
-    if (EnRango(Numero))
-        valores_[Numero] = Valor;
+    if (!EnRango(Numero))
+        return;
+    valores_[Numero] = Valor;
+    AnunciaValor(Numero);
 }
 
 int TNmalla::Valor(int Numero) const
@@ -269,6 +278,7 @@ void TNmalla::MueveTecla(int tecla)
     case TeclaEnter:
         if (seleccionada_ == 0)
             seleccionada_ = actual_;
+        MuestraCelda(seleccionada_);
         DisparaSelCelda();
         return;
     case TeclaIzquierda:
@@ -299,7 +309,133 @@ void TNmalla::MueveTecla(int tecla)
     DibujaCelda(destino, Vigente);
     actual_ = destino;
     seleccionada_ = destino;
+    MuestraCelda(destino);
+    AnunciaActual();
     DisparaSelCelda();
+}
+
+void TNmalla::SetActual(int n)
+{
+    actual_ = n;
+    MuestraCelda(n);
+    AnunciaActual();
+}
+
+TNmalla::TEstadoCelda TNmalla::EstadoCelda(int Numero) const
+{
+    TEstadoCelda e;
+    if (!Existe(Numero))
+        return e;
+    e.respondida = valores_[Numero] != 0;
+    e.visitada = visitas_[Numero] > 0;
+    e.actual = Numero == actual_;
+    e.bloqueada = !EnRango(Numero) || !marcas_[Numero];
+    return e;
+}
+
+QStringList TNmalla::EstadosCelda(int Numero) const
+{
+    const TEstadoCelda e = EstadoCelda(Numero);
+    QStringList palabras;
+    if (e.respondida)
+        palabras << QStringLiteral("respondida");
+    if (e.visitada)
+        palabras << QStringLiteral("visitada");
+    if (e.actual)
+        palabras << QStringLiteral("actual");
+    if (e.bloqueada)
+        palabras << QStringLiteral("bloqueada");
+    return palabras;
+}
+
+QString TNmalla::NombreCelda(int Numero) { return QStringLiteral("Pregunta %1").arg(Numero); }
+
+QString TNmalla::LetraRespuesta(int Valor)
+{
+    if (Valor >= 1 && Valor <= 5)
+        return QString(QChar(u'a' + Valor - 1));
+    return Valor == 0 ? QString() : QString::number(Valor);
+}
+
+void TNmalla::AnunciaActual()
+{
+    if (!Existe(actual_) || !Visible())
+        return;
+    QAccessibleInterface* malla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* celda = malla ? malla->child(actual_ - 1) : nullptr;
+    if (!celda)
+        return;
+    QAccessibleEvent foco(celda, QAccessible::Focus);
+    accesible::Anuncia(&foco);
+    QAccessibleEvent seleccion(celda, QAccessible::Selection);
+    accesible::Anuncia(&seleccion);
+}
+
+void TNmalla::AnunciaValor(int n)
+{
+    QAccessibleInterface* malla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* celda = malla ? malla->child(n - 1) : nullptr;
+    if (!celda)
+        return;
+    QAccessibleValueChangeEvent valor(celda, LetraRespuesta(valores_[n]));
+    accesible::Anuncia(&valor);
+}
+
+void TNmalla::SetAltoMaximo(int pixeles)
+{
+    pixeles = std::max(0, pixeles);
+    if (pixeles == altoMaximo_)
+        return;
+    altoMaximo_ = pixeles;
+    AjustaVista();
+}
+
+int TNmalla::UltimaPrimeraFila() const
+{
+    if (geometria_.filasVisibles == 0)
+        return 0;
+    return std::max(0, geometria_.Filas(noBotones_) - geometria_.filasVisibles);
+}
+
+void TNmalla::SetPrimeraFila(int fila)
+{
+    fila = std::clamp(fila, 0, UltimaPrimeraFila());
+    if (fila == geometria_.primeraFila)
+        return;
+    geometria_.primeraFila = fila;
+    update();
+}
+
+void TNmalla::MuestraCelda(int n)
+{
+    if (!Existe(n) || geometria_.filasVisibles == 0)
+        return;
+    const int fila = geometria_.Fila(n);
+    if (fila < geometria_.primeraFila)
+        SetPrimeraFila(fila);
+    else if (fila >= geometria_.primeraFila + geometria_.filasVisibles)
+        SetPrimeraFila(fila - geometria_.filasVisibles + 1);
+}
+
+void TNmalla::AjustaVista()
+{
+    geometria_.filasVisibles = altoMaximo_ > 0 ? std::max(1, altoMaximo_ / geometria_.largo) : 0;
+    geometria_.primeraFila = std::clamp(geometria_.primeraFila, 0, UltimaPrimeraFila());
+    resize(geometria_.TamanoVista(noBotones_));
+    update();
+}
+
+void TNmalla::wheelEvent(QWheelEvent* e)
+{
+    if (UltimaPrimeraFila() == 0) {
+        e->ignore();
+        return;
+    }
+    ruedaAcumulada_ += e->angleDelta().y();
+    const int muescas = ruedaAcumulada_ / QWheelEvent::DefaultDeltasPerStep;
+    ruedaAcumulada_ -= muescas * QWheelEvent::DefaultDeltasPerStep;
+    SetPrimeraFila(geometria_.primeraFila - muescas * std::max(1, QApplication::wheelScrollLines()));
+    e->accept();
 }
 
 bool TNmalla::Visible() const
@@ -325,8 +461,9 @@ void TNmalla::paintEvent(QPaintEvent*)
     }
     if (imagen_.isNull())
         return;
+    // The band of rows in view, and nothing below it.
     QPainter p(this);
-    p.drawImage(0, 0, imagen_);
+    p.drawImage(QPoint(0, 0), imagen_, QRect(QPoint(0, geometria_.primeraFila * geometria_.largo), size()));
 }
 
 void TNmalla::changeEvent(QEvent* e)
@@ -500,7 +637,8 @@ void TNmalla::ReiniciaCeldas()
 void TNmalla::CambiaTamano()
 {
     const QSize tamano = geometria_.Tamano(noBotones_);
-    resize(tamano);
+    geometria_.primeraFila = 0;
+    AjustaVista();
     if (tamano.isEmpty()) {
         imagen_ = QImage();
     } else {

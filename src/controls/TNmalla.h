@@ -14,8 +14,20 @@
 // and cancel a pending rebuild. The owner that stores values before the
 // first paint therefore calls Redibuja, or loses them.
 //
+// A grid may be given a most height (AltoMaximo, the frame it sits in):
+// when its rows need more, it shows the whole rows that fit and scrolls
+// them with the wheel, and every move of the current cell by the keys
+// brings that cell into view. Nothing is drawn below the band; a grid that
+// fits looks and behaves as one without a limit.
+//
 // The grid never takes the keyboard focus: its owner hands it keys through
 // MueveTecla.
+//
+// To a screen reader the grid is a table of cells "Pregunta N" whose value is
+// the answer letter and whose states are those of EstadoCelda (see
+// controls/Accesible.h); a new current cell and a new value are told to it
+// as they happen. A new state of the cells goes into TEstadoCelda and
+// EstadosCelda.
 #pragma once
 
 #include "controls/GeometriaMalla.h"
@@ -24,6 +36,7 @@
 #include <QColor>
 #include <QImage>
 #include <QStaticText>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -74,11 +87,12 @@ public:
     void SetTag(int t) { tag_ = t; }
 
     // The cell whose choice OnSelCelda reports (0: none) and the cell drawn
-    // as current. Assigning either draws nothing.
+    // as current. Assigning either draws nothing; a new Actual is brought
+    // into view.
     int Seleccionada() const { return seleccionada_; }
     void SetSeleccionada(int n) { seleccionada_ = n; }
     int Actual() const { return actual_; }
-    void SetActual(int n) { actual_ = n; }
+    void SetActual(int n);
 
     // Every cell raised when enabled and marked, sunken otherwise; the
     // current cell is not highlighted. Cancels a pending rebuild.
@@ -109,6 +123,24 @@ public:
     QColor Tinte(int Numero) const;
     static const QColor ColorBandera;
 
+    // What a cell is, as a screen reader tells it: answered (it holds a
+    // value), visited, current, blocked (not enabled or its mark off).
+    struct TEstadoCelda {
+        bool respondida = false;
+        bool visitada = false;
+        bool actual = false;
+        bool bloqueada = false;
+    };
+    TEstadoCelda EstadoCelda(int Numero) const;
+    // The words of those states, in that order ("respondida", "visitada",
+    // "actual", "bloqueada").
+    QStringList EstadosCelda(int Numero) const;
+    // "Pregunta N".
+    static QString NombreCelda(int Numero);
+    // "a" to "e" for the values 1 to 5; a value beyond is its number, and 0
+    // (no answer) is empty.
+    static QString LetraRespuesta(int Valor);
+
     // Reports Seleccionada through OnSelCelda when it is not 0.
     void DisparaSelCelda();
 
@@ -129,6 +161,16 @@ public:
     // whether or not its window is on screen yet.
     bool Visible() const;
 
+    // The most height the grid may take, in pixels; 0 (the default) lets it
+    // grow to all its rows. Changing it wipes nothing.
+    int AltoMaximo() const { return altoMaximo_; }
+    void SetAltoMaximo(int pixeles);
+    // The first row in view (from 0), kept between 0 and the last band.
+    int PrimeraFila() const { return geometria_.primeraFila; }
+    void SetPrimeraFila(int fila);
+    // Scrolls the least that puts cell n's row in view.
+    void MuestraCelda(int n);
+
     const GeometriaMalla& Geometria() const { return geometria_; }
 
     enum TModo { Levantada, Hundida, Vigente };
@@ -146,6 +188,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     bool EnRango(int n) const { return n >= 1 && n <= noBotones_ && n <= habilitados_; }
@@ -159,8 +202,13 @@ private:
     void Copia();
     void ReiniciaCeldas();
     void CambiaTamano();
+    void AjustaVista();
+    int UltimaPrimeraFila() const;
     void PideReconstruir();
     void Presiona(QMouseEvent* e);
+    // Tells a screen reader of cell n: now current, or a new value.
+    void AnunciaActual();
+    void AnunciaValor(int n);
 
     GeometriaMalla geometria_;
     int noBotones_ = 100;
@@ -173,6 +221,9 @@ private:
     int tag_ = 0;
     int seleccionada_ = 0;
     int actual_ = 1;
+    int altoMaximo_ = 0;
+    // Wheel turns smaller than a notch (touchpads), kept until they add up.
+    int ruedaAcumulada_ = 0;
 
     // Index 0 unused, so that cell n is entry n.
     std::vector<char> marcas_;

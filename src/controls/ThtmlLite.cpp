@@ -1,8 +1,10 @@
 #include "controls/ThtmlLite.h"
 
+#include "controls/Accesible.h"
 #include "controls/NormalizadorHtml.h"
 #include "platform/PlataformaQt.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 
 ThtmlLite::ThtmlLite(QWidget* parent) : QTextBrowser(parent)
 {
+    accesible::Instala();
     // Links inside the text move within it; nothing else is opened.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &ThtmlLite::SigueEnlace);
@@ -39,7 +42,7 @@ void ThtmlLite::LoadFromLines(const TLineas& lineas)
     // A list of empty lines is still a text: it blanks the view.
     fuente_ = std::move(texto);
     cargado_ = true;
-    Muestra();
+    MuestraYAnuncia();
 }
 
 void ThtmlLite::LoadFromString(const std::string& texto)
@@ -48,7 +51,21 @@ void ThtmlLite::LoadFromString(const std::string& texto)
         return;
     fuente_ = texto;
     cargado_ = true;
+    MuestraYAnuncia();
+}
+
+void ThtmlLite::MuestraYAnuncia()
+{
+    const QString antes = toPlainText();
     Muestra();
+    // A screen reader hears the new text (a view named by its text speaks
+    // the new name).
+    QAccessibleTextUpdateEvent texto(this, 0, antes, toPlainText());
+    accesible::Anuncia(&texto);
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent nombre(this, QAccessible::NameChanged);
+        accesible::Anuncia(&nombre);
+    }
 }
 
 void ThtmlLite::Muestra()

@@ -3,6 +3,9 @@
 // help. A QTextBrowser with the properties the window layouts set; every
 // text it loads (Windows-1252) goes through the normalising pass
 // (TNormalizadorHtml) so that it renders as the installations' texts mean it.
+// To a screen reader a view is read-only text named by its text, unless it is
+// given an accessibleName (see controls/Accesible.h); each load tells it of
+// the new text.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
@@ -89,6 +92,7 @@ private:
     void AplicaMargenes();
     void AplicaBorde();
     void Muestra();
+    void MuestraYAnuncia();
     void Rehace();
     void SigueEnlace(const QUrl& url);
     void ResaltaEnlace(const QUrl& url);

@@ -70,6 +70,8 @@ TBtnCool* Boton(QWidget* padre, const char* nombre, int x, int y, const char* ca
     b->setFont(Fuente(QStringLiteral("Arial"), 16, true));
     b->SetFontColor(color);
     b->setEnabled(false);
+    // Every key of the exam goes to the window (letters, arrows, Enter).
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -231,6 +233,9 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     Nmalla1->SetColor(palette().color(QPalette::Button));
     Nmalla1->SetBotones(Arte(arte::TiraMalla));
     Nmalla1->setGeometry(369, 11, 250, 200);
+    // The background's right frame holds 20 rows of cells below the grid's
+    // top; a longer exam scrolls them inside it.
+    Nmalla1->SetAltoMaximo(400);
     Nmalla1->SetXdist(0);
     Nmalla1->SetYdist(0);
     Nmalla1->SetColumnas(10);
@@ -461,6 +466,8 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             vista.push_back("</FONT>");
         }
         VOpc[k - 1]->LoadFromLines(vista);
+        // A screen reader reads the option's text with its letter.
+        NOpc[k - 1]->setAccessibleDescription(VOpc[k - 1]->toPlainText().simplified());
     }
 
     HabilitaOpciones(true);

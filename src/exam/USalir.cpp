@@ -1,6 +1,7 @@
 #include "exam/USalir.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TBtnCool.h"
 #include "controls/TCoolForm.h"
 #include "controls/ThtmlLite.h"
@@ -8,11 +9,9 @@
 #include "platform/PlataformaQt.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -71,9 +70,12 @@ TFSalir::TFSalir(TFExamen& examen)
     setWindowTitle(QStringLiteral("FSalir"));
     setFixedSize(279, 92);
     setModal(true);
-    // Key preview: no control of this window takes the focus, so every key
-    // reaches the window itself.
-    setFocusPolicy(Qt::StrongFocus);
+    // Key preview: the two buttons take the focus with Tab and act on Space
+    // and Enter; every other key reaches the window itself, and Enter on
+    // "Si", where the focus starts, leaves as it always did. The window
+    // itself is no stop of the Tab chain.
+    setFocusPolicy(Qt::NoFocus);
+    setTabOrder(BtnTexto, BtnImg);
 
     co->setObjectName(QStringLiteral("co"));
     piel_ = Arte(arte::PielSalir);
@@ -216,14 +218,12 @@ void TFSalir::closeEvent(QCloseEvent* e)
 
 void TFSalir::showEvent(QShowEvent* e)
 {
-    QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (pantalla) {
-        const QRect r = pantalla->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    CentraEnPantalla(this, false);
     QDialog::showEvent(e);
     activateWindow();
-    setFocus();
+    // With the summary up the focus starts on "No", so that Enter, on the
+    // button or on the dialog, is the safe answer.
+    (conResumen_ ? BtnImg : BtnTexto)->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QImage TFSalir::PielSencilla()

@@ -5,12 +5,14 @@
 // each time the applicant wants to leave.
 //
 // The answer is Tag: 1 leaves the exam, 0 stays; Pregunta sets 0 before
-// showing the dialog.
+// showing the dialog. Each time it shows, the focus is on "Si"; Tab moves it
+// to "No" and back, Space or Enter answers with the button that has it.
 //
 // Given a summary (PonResumen), the dialog grows by a band above its
-// question that shows it, and Enter then means "No": with questions left
-// open, leaving must be a deliberate "S" or a click on "Si". The exam's timers keep running while it is open:
-// exec() runs a nested event loop.
+// question that shows it, the focus starts on "No" and Enter means "No":
+// with questions left open, leaving must be a deliberate "S", or Tab to "Si"
+// and Enter, or a click on "Si". The exam's
+// timers keep running while it is open: exec() runs a nested event loop.
 #pragma once
 
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "results/UResult.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
 #include "datafiles/Texto1252.h"
@@ -122,6 +123,13 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
             MuestraExcepcion(e);
         }
     });
+    // Keyboard: Tab goes from the report (where the focus starts, so that a
+    // screen reader reads it first) to "Cerrar" and back; the legend and
+    // the picture take no focus.
+    VisorResult->setFocusPolicy(Qt::StrongFocus);
+    VisorLeyenda->setFocusPolicy(Qt::NoFocus);
+    SalirExamenBtn->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(VisorResult, SalirExamenBtn);
 
     // Key preview: the window sees every key of its views first.
     for (QWidget* w : findChildren<QWidget*>())
@@ -187,8 +195,7 @@ void TFResult::Muestra(const TPermuta& hoja)
         return;
     hoja_ = &hoja;
     MuestraResultados();
-    if (QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentraEnPantalla(this);
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -201,6 +208,7 @@ void TFResult::Muestra(const TPermuta& hoja)
             ShowMessage(aviso, TipoMensaje::Simple);
         });
     }
+    VisorResult->setFocus(Qt::ActiveWindowFocusReason);
     QPointer<TFResult> vivo(this);
     QEventLoop bucle;
     bucle_ = &bucle;
@@ -251,6 +259,14 @@ bool TFResult::Tecla(QKeyEvent* e)
 {
     if (e->isAutoRepeat())
         return false;
+    // Tab and Shift+Tab move the focus between the report and "Cerrar":
+    // neither they nor the Shift held for them end the program.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+        if (e->type() == QEvent::KeyPress)
+            for (int modificador : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta})
+                oprimidas_.erase(modificador);
+        return false;
+    }
     if (e->type() == QEvent::KeyPress) {
         oprimidas_.insert(e->key());
         return false;

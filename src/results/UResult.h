@@ -4,7 +4,8 @@
 //
 // It is created hidden at start-up. The program's entry wires the exam
 // window's MuestraResultados to Muestra, which fills the window and shows it
-// modally until the applicant closes it with "Cerrar" or a key; then the
+// modally until the applicant closes it with "Cerrar" or a key (Tab and
+// Shift+Tab only move the focus between the report and "Cerrar"); then the
 // window asks for the end of the program (FinDelPrograma), which the entry
 // wires to the sign-in window, the program's main window.
 //

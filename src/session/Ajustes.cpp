@@ -5,6 +5,8 @@
 
 #include "AjustesCompilados.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <clocale>
@@ -115,6 +117,7 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.LeyendasLeidas = true;
     a.LETRERO1 = ini.ReadString("INTERFACE", "LETRERO1", "VELDRIX");
     a.LETRERO3 = ini.ReadString("INTERFACE", "LETRERO3", "VELDRIX");
+    a.ESCALA = ini.ReadString("INTERFACE", "ESCALA", "AUTO");
     a.PERM_REACTIVOS = ini.ReadBool("PERMUTA", "PERM_REACTIVOS", true);
     a.PERM_OPCIONES = ini.ReadBool("PERMUTA", "PERM_OPCIONES", true);
     a.PERM_VERSIONES = ini.ReadBool("PERMUTA", "PERM_VERSIONES", false);
@@ -161,4 +164,22 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
         a.Enlaces.push_back(enlace);
     }
     return error;
+}
+
+double EscalaPedida(const std::string& escala)
+{
+    std::string texto = escala;
+    std::replace(texto.begin(), texto.end(), ',', '.');
+    const auto inicio = texto.find_first_not_of(' ');
+    const auto fin = texto.find_last_not_of(' ');
+    if (inicio == std::string::npos)
+        return 0.0;
+    // from_chars reads "." whatever the locale the application set.
+    double valor = 0.0;
+    const char* primero = texto.data() + inicio;
+    const char* ultimo = texto.data() + fin + 1;
+    const auto [resto, error] = std::from_chars(primero, ultimo, valor);
+    if (error != std::errc{} || resto != ultimo || !(valor > 0.0) || valor > 8.0)
+        return 0.0;
+    return valor;
 }

@@ -58,6 +58,9 @@ struct TAjustes {
     std::string BOTON3;
     std::string LETRERO1;
     std::string LETRERO3;
+    // The scale of the windows: "AUTO" (the largest quarter that fits the
+    // screen) or a factor such as "1.5"; "1" is the layouts at 1x.
+    std::string ESCALA = "AUTO";
     // PERMUTA
     bool PERM_REACTIVOS = false;
     bool PERM_OPCIONES = false;
@@ -123,3 +126,7 @@ bool TextoAReal(const std::string& texto, double& valor);
 std::string MensajeSelloAjeno();
 std::string MensajeConfiguracionIlegible();
 std::string MensajeCarpetaResultados(const std::string& nombre);
+
+// The factor ESCALA asks for: a number above 0 (with "." or ","), or 0 for
+// AUTO and for anything that is not a number.
+double EscalaPedida(const std::string& escala);

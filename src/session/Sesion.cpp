@@ -5,6 +5,8 @@
 #include "platform/Plataforma.h"
 #include "session/CarpetaResultados.h"
 
+#include "AjustesCompilados.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -26,14 +28,34 @@ void TSesion::PonAspirante(const std::string& registro)
     Aspirante.Separa(registro, ',');
 }
 
+namespace {
+
+std::string CarpetaDelPrograma()
+{
+    std::string carpeta = PlataformaActual().CarpetaPrograma();
+    while (carpeta.size() > 1 && carpeta.back() == '/' && carpeta[carpeta.size() - 2] == '/')
+        carpeta.pop_back();
+    if (carpeta.empty() || carpeta.back() != '/')
+        carpeta += '/';
+    return carpeta;
+}
+
+}  // namespace
+
+double TSesion::EscalaDeLaInstalacion()
+{
+    TSesion s;
+    s.CarpetaPrograma = CarpetaDelPrograma();
+    // A configuration that cannot be read is reported by the sign-in
+    // window; here it only leaves AUTO.
+    if (!s.LeeConfiguracion(quentil::compilado::LlaveConfiguracion).empty())
+        return 0.0;
+    return EscalaPedida(s.Ajustes.ESCALA);
+}
+
 void TSesion::ResuelveCarpetas()
 {
-    CarpetaPrograma = PlataformaActual().CarpetaPrograma();
-    while (CarpetaPrograma.size() > 1 && CarpetaPrograma.back() == '/' &&
-           CarpetaPrograma[CarpetaPrograma.size() - 2] == '/')
-        CarpetaPrograma.pop_back();
-    if (CarpetaPrograma.empty() || CarpetaPrograma.back() != '/')
-        CarpetaPrograma += '/';
+    CarpetaPrograma = CarpetaDelPrograma();
     CarpetaDatos = CarpetaPrograma + "Datos/";
     // The installation's configuration names its results folder. It is read
     // here, ahead of the other settings, because the folder is made now.

@@ -50,6 +50,10 @@ struct TSesion {
     // the installation is noted beside it, CarpetaResultados.h); and the
     // backup folder, neither tested nor created.
     void ResuelveCarpetas();
+    // The scale the installation's configuration asks for (INTERFACE/
+    // ESCALA, see EscalaPedida; 0 is AUTO), read before the application's
+    // windows exist: nothing is made or removed.
+    static double EscalaDeLaInstalacion();
 
     // Reads the configuration "veldrix1.exf" of the program folder,
     // enciphered with `llave`, into Ajustes. Returns the error text: empty

@@ -1,9 +1,11 @@
 #include "signin/UEntrada.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TBtnCool.h"
 #include "controls/TCoolForm.h"
 #include "controls/TEtiqueta.h"
+#include "controls/Teclado.h"
 #include "controls/ThtmlLite.h"
 #include "datafiles/EntradaSegura.h"
 #include "datafiles/Texto1252.h"
@@ -176,8 +178,9 @@ TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
         cbCarrera->view()->setPalette(blanca);
     }
     cbCarrera->setEnabled(false);
-    for (const char* s : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"})
-        cbCarrera->addItem(QString::fromLatin1(s));
+    // Empty until a registration fills it with the names of its list: the
+    // layout's placeholder codes "1" to "0" were only ever read out by a
+    // screen reader, never seen.
 
     EtiquetaDeBoton(lblContinuar, 503, 184);
     lblContinuar->hide();
@@ -219,7 +222,30 @@ TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
     // hides it to uncover them.
     Visor->raise();
     Visor2->raise();
-    setTabOrder(edtFicha, edtNombre);
+
+    // Keyboard: Tab goes through the fields and the round buttons in the
+    // order a person reads them; hidden or disabled ones are passed over.
+    // The views that only show text take no focus, but the ones a person may
+    // select from take it by a click; the tutor text takes it to be scrolled.
+    Visor->setFocusPolicy(Qt::ClickFocus);
+    VisorInst->setFocusPolicy(Qt::ClickFocus);
+    Visor1->setFocusPolicy(Qt::NoFocus);
+    Visor2->setFocusPolicy(Qt::StrongFocus);
+    QWidget* orden[] = {edtFicha, BtnBusca, edtNombre, cbCarrera, Visor2, BtnInicia, BtnTutor, BtnSalir};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+    EntraSinSeleccionar(edtFicha);
+    EntraSinSeleccionar(edtNombre);
+
+    // What a screen reader calls each control: the captions beside them,
+    // and names for the two that have none on screen.
+    lblNombre->setBuddy(edtNombre);
+    lblCarrera->setBuddy(cbCarrera);
+    lblContinuar->setBuddy(BtnInicia);
+    LblTutor->setBuddy(BtnTutor);
+    lblSalir->setBuddy(BtnSalir);
+    edtFicha->setAccessibleName(QStringLiteral("Número de ficha"));
+    BtnBusca->setAccessibleName(QStringLiteral("Buscar"));
     FormCreate();
 }
 
@@ -327,6 +353,8 @@ bool TFEntrada::TutorVisible() const { return !Visor2->isHidden(); }
 
 void TFEntrada::BtnTutorMouseUp()
 {
+    // Before hiding the tutor button, which may be where the focus is.
+    antesDelTutor_.foco = focusWidget();
     antesDelTutor_.lblContinuar = lblContinuar->isVisibleTo(this);
     antesDelTutor_.LblTutor = LblTutor->isVisibleTo(this);
     antesDelTutor_.lblSalir = lblSalir->isVisibleTo(this);
@@ -341,6 +369,7 @@ void TFEntrada::BtnTutorMouseUp()
     Visor2->raise();
     antesDelTutor_.captionSalir = lblSalir->text();
     lblSalir->setText(QStringLiteral("Cerrar"));
+    Visor2->setFocus(Qt::OtherFocusReason);
 }
 
 void TFEntrada::CierraTutor()
@@ -353,6 +382,22 @@ void TFEntrada::CierraTutor()
     BtnSalir->setVisible(antesDelTutor_.BtnSalir);
     Visor2->hide();
     lblSalir->setText(antesDelTutor_.captionSalir);
+    QWidget* foco = antesDelTutor_.foco;
+    if (foco && foco != Visor2 && foco->isVisibleTo(this) && foco->isEnabled())
+        foco->setFocus(Qt::OtherFocusReason);
+    else
+        edtFicha->setFocus(Qt::OtherFocusReason);
+}
+
+bool TFEntrada::focusNextPrevChild(bool siguiente)
+{
+    // The tutor text covers the fields: Tab goes between it and "Cerrar".
+    if (TutorVisible()) {
+        QWidget* otro = focusWidget() == Visor2 && !BtnSalir->isHidden() ? static_cast<QWidget*>(BtnSalir) : Visor2;
+        otro->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(siguiente);
 }
 
 template <class F> void TFEntrada::Protegido(F&& f)
@@ -676,6 +721,11 @@ void TFEntrada::changeEvent(QEvent* e)
 
 void TFEntrada::showEvent(QShowEvent* e)
 {
+    // Centred when it first shows; a drag by its skin moves it after that.
+    if (!centrada_) {
+        centrada_ = true;
+        CentraEnPantalla(this);
+    }
     QWidget::showEvent(e);
     // Some window systems never make a frameless window active by
     // themselves; the first activation must happen all the same.

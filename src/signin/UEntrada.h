@@ -20,6 +20,7 @@
 #include "exam/InicioExamen.h"
 #include "signin/Fichas.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -53,6 +54,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void FormCreate();
@@ -146,6 +148,7 @@ private:
     QString captionContinuar_;
     QString captionSalir_;
 
+    bool centrada_ = false;
     // Set once the program is ending because of a configuration error.
     bool cerrando_ = false;
     // Saved when the tutor text opens.
@@ -153,5 +156,6 @@ private:
         bool lblContinuar = false, LblTutor = false, lblSalir = false;
         bool BtnInicia = false, BtnTutor = false, BtnSalir = false;
         QString captionSalir;
+        QPointer<QWidget> foco;
     } antesDelTutor_;
 };

@@ -1,5 +1,7 @@
 #include "signin/UOcupado.h"
 
+#include "controls/Pantalla.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,4 +92,10 @@ TFOcupado::TFOcupado(QWidget* parent)
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->setGeometry(40, 24, 80, 50);
     Animate1->Activa(true);
+}
+
+void TFOcupado::showEvent(QShowEvent* e)
+{
+    CentraEnPantalla(this);
+    QDialog::showEvent(e);
 }

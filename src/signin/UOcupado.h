@@ -32,4 +32,8 @@ public:
 
     QLabel* const Label1;
     TAnimacionBusqueda* const Animate1;
+
+protected:
+    // Centres itself on its screen each time it shows.
+    void showEvent(QShowEvent* e) override;
 };

@@ -29,4 +29,19 @@ TEST(GeometriaMalla, LosPuntosFueraDeLasCeldasNoSonNingunaCelda)
     EXPECT_EQ(g.Celda(11), QRect(0, 20, 25, 20));
 }
 
+TEST(GeometriaMalla, UnaBandaDesplazadaDaLasCeldasQueMuestra)
+{
+    GeometriaMalla g{10, 25, 20};
+    g.filasVisibles = 20;
+    g.primeraFila = 80;
+    EXPECT_EQ(g.CeldaEnVista(801), QRect(0, 0, 25, 20));
+    EXPECT_EQ(g.CeldaEnVista(999), QRect(200, 380, 25, 20));
+    EXPECT_EQ(g.CeldaEnVista(791).bottom(), -1);  // the row above the band
+    for (int n : {801, 855, 999, 1000})
+        EXPECT_EQ(g.CeldaEn(g.CeldaEnVista(n).center(), 1000), n) << n;
+    EXPECT_EQ(g.CeldaEn({5, 400}, 1000), 0);  // below the band
+    EXPECT_EQ(g.TamanoVista(1000), QSize(250, 400));
+    EXPECT_EQ(g.TamanoVista(150), QSize(250, 300));
+}
+
 }

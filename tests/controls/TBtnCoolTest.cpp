@@ -3,6 +3,7 @@
 #include "ApoyoControles.h"
 #include "support/TirasPrueba.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -51,7 +52,7 @@ TEST_F(BotonTest, EmpiezaChicoYSinSeleccionar)
     EXPECT_FALSE(nuevo.Selected());
     EXPECT_FALSE(nuevo.Selectable());
     EXPECT_TRUE(nuevo.isEnabled());
-    EXPECT_EQ(nuevo.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(nuevo.focusPolicy(), Qt::TabFocus);
 }
 
 TEST(BotonTiraTest, LaTiraFijaElTamanoSalvoSiEstaVacia)
@@ -213,6 +214,95 @@ TEST_P(ClicTest, PresionarYSoltarTerminanEnElEstadoCorrecto)
 
 INSTANTIATE_TEST_SUITE_P(Boton, ClicTest, ::testing::ValuesIn(clics),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// The keyboard: Tab gives the focus, Space or Enter act as a left click at
+// the centre.
+
+struct TeclaBoton {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    bool actua;
+};
+
+const TeclaBoton teclasBoton[] = {
+    {"Espacio", Qt::Key_Space, Qt::NoModifier, true},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+    {"EnterDelTecladoNumerico", Qt::Key_Enter, Qt::KeypadModifier, true},
+    {"UnaLetra", Qt::Key_A, Qt::NoModifier, false},
+    {"ControlEspacio", Qt::Key_Space, Qt::ControlModifier, false},
+};
+
+class TeclaBotonTest : public BotonTest, public ::testing::WithParamInterface<TeclaBoton> {};
+
+TEST_P(TeclaBotonTest, EspacioOEnterActuanComoUnClicIzquierdoEnElCentro)
+{
+    const TeclaBoton& t = GetParam();
+    boton->SetSelectable(true);
+    QStringList sucesos;
+    QObject::connect(boton, &TBtnCool::OnMouseDown, [&](QObject*, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        EXPECT_EQ(b, Qt::LeftButton);
+        EXPECT_EQ(QPoint(x, y), boton->rect().center());
+        sucesos << QStringLiteral("down");
+    });
+    QObject::connect(boton, &TBtnCool::OnClick, [&](QObject*) { sucesos << QStringLiteral("click"); });
+    QObject::connect(boton, &TBtnCool::OnMouseUp, [&](QObject*, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        EXPECT_EQ(b, Qt::LeftButton);
+        sucesos << QStringLiteral("up");
+    });
+
+    QTest::keyPress(boton, t.tecla, t.modificadores);
+    // Held down, it shows pressed; a repeat of the key does nothing more.
+    if (t.actua) {
+        EXPECT_EQ(Cuadro(), ColorBotonPrueba(3));
+        QKeyEvent repite(QEvent::KeyPress, t.tecla, t.modificadores, QString(), true);
+        QApplication::sendEvent(boton, &repite);
+    }
+    QTest::keyRelease(boton, t.tecla, t.modificadores);
+    const QStringList esperados = t.actua ? QStringList{"down", "click", "up"} : QStringList{};
+    EXPECT_EQ(sucesos, esperados);
+    EXPECT_EQ(boton->Selected(), t.actua);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boton, TeclaBotonTest, ::testing::ValuesIn(teclasBoton),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(BotonTest, TabDaElFocoYSeVeElAroCianPeroUnClicNoLoQuita)
+{
+    QLineEdit* campo = new QLineEdit(padre.get());
+    campo->move(0, 60);
+    QWidget::setTabOrder(campo, boton);
+    padre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(padre.get()));
+    campo->setFocus();
+    const QColor sinFoco = PixelEn(Foto(boton), 21, 2);
+    EXPECT_EQ(sinFoco, ColorBotonPrueba(0));
+
+    QTest::keyClick(campo, Qt::Key_Tab);
+    ASSERT_TRUE(boton->hasFocus());
+    // The rim of the skin's fifth frame, 18.6 pixels from the centre.
+    EXPECT_TRUE(Cercano(PixelEn(Foto(boton), 21, 2), QColor(0x4F, 0xE6, 0xFF), 60)) << PixelEn(Foto(boton), 21, 2).name().toStdString();
+    EXPECT_EQ(PixelEn(Foto(boton), 1, 1), ColorBotonPrueba(0));
+
+    campo->setFocus();
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(PixelEn(Foto(boton), 21, 2), ColorBotonPrueba(0));
+}
+
+TEST_F(BotonTest, PerderElFocoConLaTeclaAbajoDevuelveElEstadoSinActuar)
+{
+    padre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(padre.get()));
+    boton->setFocus();
+    QSignalSpy arriba(boton, &TBtnCool::OnMouseUp);
+    QTest::keyPress(boton, Qt::Key_Space);
+    EXPECT_EQ(Cuadro(), ColorBotonPrueba(3));
+    boton->clearFocus();
+    QTest::keyRelease(boton, Qt::Key_Space);
+    EXPECT_EQ(arriba.count(), 0);
+    EXPECT_EQ(Cuadro(), ColorBotonPrueba(0));
+}
 
 TEST_F(BotonTest, UnBotonSeleccionadoSigueAsiHastaQueSuDuenoLoLimpie)
 {

@@ -744,4 +744,126 @@ TEST_F(MallaTest, RetomarUnaHojaConservaSusRespuestasTrasElPrimerPintado)
     EXPECT_EQ(malla->Valor(23), 5);
 }
 
+// A grid with more rows than its frame: 999 positions in 100 rows of 10,
+// a frame of 20 rows, as the exam window gives it.
+
+class MallaLarga : public MallaTest {
+protected:
+    void SetUp() override
+    {
+        MallaTest::SetUp();
+        malla->SetAltoMaximo(400);
+        Prepara(1000, 10, 999);
+    }
+
+    QRect EnVista(int n) const { return malla->Geometria().CeldaEnVista(n); }
+    QColor FondoEnVista(const QImage& img, int n) const
+    {
+        return PixelEn(img, EnVista(n).left() + 1, EnVista(n).top() + 1);
+    }
+    void Teclea(int tecla, int veces)
+    {
+        for (int i = 0; i < veces; ++i)
+            malla->MueveTecla(tecla);
+    }
+    void Rueda(int delta)
+    {
+        QWheelEvent e(QPointF(100, 100), QPointF(malla->mapToGlobal(QPoint(100, 100))), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(malla, &e);
+    }
+};
+
+TEST_F(MallaLarga, SoloOcupaSuMarcoYPintaNadaFueraDeEl)
+{
+    EXPECT_EQ(malla->size(), QSize(250, 400));
+    EXPECT_EQ(malla->Geometria().Tamano(1000), QSize(250, 2000));
+    // On a parent of its own colour, every pixel below the frame is the parent's.
+    padre->resize(250, 600);
+    QPalette fondo = padre->palette();
+    fondo.setColor(QPalette::Window, Qt::magenta);
+    padre->setPalette(fondo);
+    padre->setAutoFillBackground(true);
+    const QImage img = padre->grab().toImage();
+    EXPECT_EQ(PixelEn(img, 5, 395), ColorMallaPrueba(0));
+    for (int y : {400, 450, 599})
+        for (int x : {0, 124, 249})
+            EXPECT_EQ(PixelEn(img, x, y), QColor(Qt::magenta)) << x << "," << y;
+}
+
+TEST_F(MallaLarga, LasTeclasLleganALaUltimaPosicionYLaTraenALaVista)
+{
+    QSignalSpy sel(malla, &TNmalla::OnSelCelda);
+    Teclea(TNmalla::TeclaAbajo, 99);
+    EXPECT_EQ(malla->Actual(), 991);
+    Teclea(TNmalla::TeclaDerecha, 9);
+    EXPECT_EQ(malla->Actual(), 999);
+    EXPECT_EQ(sel.last()[1].toInt(), 999);
+    // The last band is in view, and cell 999 shows there as current.
+    EXPECT_EQ(malla->PrimeraFila(), 80);
+    EXPECT_TRUE(malla->rect().contains(EnVista(999)));
+    EXPECT_EQ(FondoEnVista(Foto(malla), 999), ColorMallaPrueba(2));
+    // Going back up, the band follows the current cell one row at a time.
+    Teclea(TNmalla::TeclaArriba, 20);
+    EXPECT_EQ(malla->Actual(), 799);
+    EXPECT_EQ(malla->PrimeraFila(), 79);
+    EXPECT_EQ(FondoEnVista(Foto(malla), 799), ColorMallaPrueba(2));
+    Teclea(TNmalla::TeclaIzquierda, 798);
+    EXPECT_EQ(malla->Actual(), 1);
+    EXPECT_EQ(malla->PrimeraFila(), 0);
+}
+
+TEST_F(MallaLarga, LaRuedaDesplazaDentroDelMarcoYUnClicDaLaCeldaQueSeVe)
+{
+    Rueda(-120);
+    EXPECT_EQ(malla->PrimeraFila(), QApplication::wheelScrollLines());
+    for (int i = 0; i < 60; ++i)
+        Rueda(-120);
+    EXPECT_EQ(malla->PrimeraFila(), 80);
+    // Half notches add up to one.
+    Rueda(60);
+    EXPECT_EQ(malla->PrimeraFila(), 80);
+    Rueda(60);
+    EXPECT_EQ(malla->PrimeraFila(), 80 - QApplication::wheelScrollLines());
+
+    malla->SetPrimeraFila(80);
+    QSignalSpy sel(malla, &TNmalla::OnSelCelda);
+    const QPoint centro = EnVista(995).center();
+    QTest::mouseClick(malla, Qt::LeftButton, {}, centro);
+    ASSERT_EQ(sel.count(), 1);
+    EXPECT_EQ(sel[0][1].toInt(), 995);
+    EXPECT_EQ(FondoEnVista(Foto(malla), 995), ColorMallaPrueba(2));
+    // Past the last enabled position the view holds no question.
+    QTest::mouseClick(malla, Qt::LeftButton, {}, EnVista(1000).center());
+    EXPECT_EQ(malla->Seleccionada(), 0);
+}
+
+TEST_F(MallaTest, UnaMallaQueCabeEnSuMarcoNoSeDesplaza)
+{
+    malla->SetAltoMaximo(400);
+    Prepara(200, 10, 193);
+    EXPECT_EQ(malla->size(), QSize(250, 400));
+    QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(malla, &e);
+    EXPECT_FALSE(e.isAccepted());
+    EXPECT_EQ(malla->PrimeraFila(), 0);
+    malla->MueveTecla(TNmalla::TeclaAbajo);
+    EXPECT_EQ(malla->PrimeraFila(), 0);
+    // And a smaller one keeps the size of its rows.
+    Prepara(100, 10, 100);
+    EXPECT_EQ(malla->size(), QSize(250, 200));
+}
+
+TEST_F(MallaTest, UnActualPuestoDesdeFueraSeTraeALaVista)
+{
+    malla->SetAltoMaximo(400);
+    Prepara(600, 10, 600);
+    malla->SetActual(431);
+    EXPECT_EQ(malla->PrimeraFila(), 43 - 19);
+    malla->Redibuja();
+    malla->RedibujaCelda(431);
+    EXPECT_EQ(PixelEn(Foto(malla), 1, malla->height() - 19), ColorMallaPrueba(2));
+}
+
 }  // namespace

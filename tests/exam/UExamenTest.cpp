@@ -10,6 +10,7 @@
 #include "ExamenDePrueba.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Pantalla.h"
 #include "controls/TBtnCool.h"
 #include "controls/TImagen.h"
 #include "controls/TLMDButton.h"
@@ -19,6 +20,7 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
+#include "support/ArbolAccesible.h"
 #include "support/Escucha.h"
 #include "support/WavPrueba.h"
 
@@ -254,6 +256,61 @@ const Pantalla Pantallas[] = {
 INSTANTIATE_TEST_SUITE_P(Examen, PanelEnPantalla, ::testing::ValuesIn(Pantallas),
                          [](const ::testing::TestParamInfo<Pantalla>& i) { return std::string(i.param.nombre); });
 
+// The program's scale (INTERFACE/ESCALA) on a screen: the factor the program
+// picks for what is asked, and the exam with a question shown at it, in a
+// child run whose offscreen screen has the given device pixels.
+struct Escalada {
+    const char* nombre;
+    int ancho, alto;
+    double pedido;  // 0: AUTO
+    double escala;  // what the program uses
+};
+
+std::ostream& operator<<(std::ostream& os, const Escalada& e) { return os << e.nombre; }
+
+class PanelEscalado : public ::testing::TestWithParam<Escalada> {};
+
+TEST_P(PanelEscalado, CadaControlQuedaEnLaPantallaALaEscalaQueCabe)
+{
+    const Escalada& e = GetParam();
+    const double escala = EscalaQueCabe(QSize(e.ancho, e.alto), DisenoMayor, e.pedido);
+    ASSERT_EQ(escala, e.escala);
+    AplicacionDePrueba();
+    CarpetaTemporal tmp;
+    QFile archivo(QString::fromStdString(tmp / "pantalla.json"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(QStringLiteral(R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                      .arg(e.ancho)
+                      .arg(e.alto)
+                      .toUtf8());
+    archivo.close();
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + archivo.fileName());
+    entorno.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(escala));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=Examen.ConUnaPreguntaCadaControlQuedaEnLaPantalla")});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    const QString salida = QString::fromLocal8Bit(hijo.readAll());
+    EXPECT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("escala %1 ").arg(escala))) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+}
+
+const Escalada Escaladas[] = {
+    {"De800x600A1", 800, 600, 1, 1},        {"De800x600A1y5", 800, 600, 1.5, 1},
+    {"De800x600A2", 800, 600, 2, 1},        {"De1366x768A1", 1366, 768, 1, 1},
+    {"De1366x768A1y5", 1366, 768, 1.5, 1.25}, {"De1366x768A2", 1366, 768, 2, 1.25},
+    {"De1920x1080A1", 1920, 1080, 1, 1},    {"De1920x1080A1y5", 1920, 1080, 1.5, 1.5},
+    {"De1920x1080A2", 1920, 1080, 2, 2},    {"De1920x1080Auto", 1920, 1080, 0, 2},
+    {"De1366x768Auto", 1366, 768, 0, 1.25},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examen, PanelEscalado, ::testing::ValuesIn(Escaladas),
+                         [](const ::testing::TestParamInfo<Escalada>& i) { return std::string(i.param.nombre); });
+
 // Taking the exam over.
 
 class Examen : public ExamenDePrueba {
@@ -346,6 +403,38 @@ TEST_F(Examen, UnBloqueTomadoHastaLaUltimaPosicionDejaActualEnLaUltima)
     EXPECT_EQ(Malla().Actual(), 3);
 }
 
+// An exam of 999 positions: its grid scrolls inside the background's right
+// frame, and the keys reach every position.
+TEST_F(Examen, UnExamenDe999PosicionesSeRecorreDentroDelMarcoDeLaMalla)
+{
+    Abre(std::vector<Item>(999));
+    TNmalla& malla = Malla();
+    EXPECT_EQ(malla.geometry(), QRect(369, 11, 250, 400));
+    // Below the frame, where rows 21 to 25 would have fallen, the panel
+    // shows its background (the round buttons' rail lies lower).
+    QWidget& panel = C<QWidget>("Panel1");
+    const QImage fondo = C<QLabel>("Image1").pixmap().toImage();
+    const QImage vista = panel.grab().toImage();
+    for (QPoint p : {QPoint(372, 415), QPoint(500, 419), QPoint(615, 421)})
+        EXPECT_EQ(vista.pixelColor(p), fondo.pixelColor(p)) << p.x() << "," << p.y();
+
+    Tecla(Qt::Key_Return);
+    for (int i = 0; i < 99; ++i)
+        Tecla(Qt::Key_Down);
+    for (int i = 0; i < 8; ++i)
+        Tecla(Qt::Key_Right);
+    EXPECT_EQ(Mostrada(), 999);
+    EXPECT_EQ(Vista("Visor").Fuente(), "Pregunta 999");
+    // Its cell is in view, drawn as the current one, inside the frame.
+    const QRect celda = malla.Geometria().CeldaEnVista(999);
+    EXPECT_TRUE(malla.rect().contains(celda));
+    const QImage ahora = panel.grab().toImage();
+    EXPECT_EQ(ahora.pixelColor(malla.mapTo(&panel, celda.topLeft() + QPoint(1, 1))),
+              Arte(arte::TiraMalla).pixelColor(2 * 25 + 1, 1));
+    Letra('b');
+    EXPECT_EQ(Hoja().Respuesta(999), 2);
+}
+
 // Question presentation, answering and navigation.
 
 TEST_F(Examen, AntesDeLaPrimeraPreguntaNadaSeContestaYElRelojEspera)
@@ -401,6 +490,79 @@ TEST_F(Examen, UnaLetraContestaLaPreguntaSeleccionadaYNoRedibujaLaCelda)
     EXPECT_EQ(Hoja().Respuesta(1), 2);
     EXPECT_FALSE(Opcion(4).Selected());
     EXPECT_EQ(Opcion(4).FontColor(), QColor(Qt::white));
+}
+
+// Run in a process of its own for each screen size and scale (PanelEscalado,
+// above); in the whole suite it checks the same rule on the default screen.
+TEST_F(Examen, ConUnaPreguntaCadaControlQuedaEnLaPantalla)
+{
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    ASSERT_NE(pantalla, nullptr);
+    Abre();
+    examen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(examen.get()));
+    QTest::keyClick(examen.get(), Qt::Key_Return);
+    const QRect area = pantalla->geometry();
+    int vistos = 0;
+    for (QWidget* w : Hijo(*examen, "Panel1").findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0)
+            continue;
+        ++vistos;
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                      << r.width() << "x" << r.height();
+    }
+    EXPECT_GT(vistos, 10);
+    const QPoint panel = Hijo(*examen, "Panel1").mapToGlobal(QPoint(0, 0));
+    // Centred: the same margin on either side, to the pixel.
+    EXPECT_LE(std::abs((panel.x() - area.left()) - (area.right() - (panel.x() + 639) + 1)), 2);
+    std::cout << "escala " << pantalla->devicePixelRatio() << " pantalla " << area.width() << "x" << area.height()
+              << " panel " << panel.x() << "," << panel.y() << std::endl;
+}
+
+// What a screen reader finds with a question shown, and what it hears as the
+// applicant moves and answers.
+TEST_F(Examen, UnLectorDePantallaOyeLaPreguntaSusOpcionesYLaRespuesta)
+{
+    Abre({Item{"", "Capital de Peru", "Ciudad"}, Item{"", "Capital de Chile", "Puerto"}});
+    examen->show();
+    Tecla(Qt::Key_Return);
+    const std::vector<NodoAccesible> arbol = ArbolAccesible(examen.get());
+    const NodoAccesible* pregunta = NodoDe(arbol, QStringLiteral("Visor"));
+    ASSERT_NE(pregunta, nullptr);
+    EXPECT_EQ(pregunta->rol, QAccessible::StaticText);
+    EXPECT_EQ(pregunta->nombre, QStringLiteral("Capital de Peru 1"));
+    EXPECT_TRUE(pregunta->estado.readOnly);
+    for (int lugar = 1; lugar <= 5; ++lugar) {
+        SCOPED_TRACE(lugar);
+        const NodoAccesible* boton = NodoDe(arbol, QStringLiteral("NOpc%1").arg(lugar));
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->nombre, QString(QChar(u'a' + lugar - 1)));
+        EXPECT_EQ(boton->descripcion, QStringLiteral("Ciudad 1.%1").arg(lugar));
+        const NodoAccesible* vista = NodoDe(arbol, QStringLiteral("VOpc%1").arg(lugar));
+        ASSERT_NE(vista, nullptr);
+        EXPECT_EQ(vista->nombre, QStringLiteral("Ciudad 1.%1").arg(lugar));
+    }
+    const NodoAccesible* malla = NodoDe(arbol, QStringLiteral("Nmalla1"));
+    ASSERT_NE(malla, nullptr);
+    EXPECT_EQ(malla->rol, QAccessible::Table);
+    QAccessibleInterface* celdas = QAccessible::queryAccessibleInterface(&Malla());
+    ASSERT_NE(celdas->focusChild(), nullptr);
+    EXPECT_EQ(celdas->focusChild()->text(QAccessible::Name), QStringLiteral("Pregunta 1"));
+
+    GrabadoraAccesible grabadora;
+    Letra('b');
+    EXPECT_EQ(grabadora.Cuenta(QAccessible::StateChanged, QStringLiteral("b")), 1);
+    EXPECT_EQ(grabadora.Cuenta(QAccessible::ValueChanged, QStringLiteral("Pregunta 1")), 1);
+    EXPECT_EQ(celdas->child(0)->text(QAccessible::Value), QStringLiteral("b"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&Opcion(2))->state().checked);
+
+    Tecla(Qt::Key_Right);
+    EXPECT_EQ(grabadora.Cuenta(QAccessible::Focus, QStringLiteral("Pregunta 2")), 1);
+    EXPECT_EQ(grabadora.Cuenta(QAccessible::NameChanged, QStringLiteral("Capital de Chile 2")), 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&Opcion(1))->text(QAccessible::Description),
+              QStringLiteral("Puerto 2.1"));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&Opcion(2))->state().checked);
 }
 
 TEST_F(Examen, UnaLetraTrasElegirUnaCeldaNoSeleccionadaNoContestaPeroUnClicSi)

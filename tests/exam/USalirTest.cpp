@@ -12,6 +12,7 @@
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -119,6 +120,18 @@ TEST_P(Respuesta, SaleComoSiOSigueComoNo)
 
 void Clic(TBtnCool& b) { QTest::mouseClick(&b, Qt::LeftButton); }
 
+// A key as the applicant presses it: to whatever has the focus.
+void AlFoco(Qt::Key k, Qt::KeyboardModifiers m = {})
+{
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+    QWidget* w = QApplication::focusWidget();
+    if (!w) {
+        ADD_FAILURE() << "nothing has the focus";
+        return;
+    }
+    QTest::keyClick(w, k, m);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Respuesta,
     ::testing::Values(
@@ -132,7 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRespuesta{"Escape", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
         CasoRespuesta{"NMayuscula", [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_N, Qt::ShiftModifier); }, false},
         CasoRespuesta{"NMinuscula", [](TFSalir& d) { QTest::keyClick(&d, 'n'); }, false},
-        CasoRespuesta{"CierreDelSistema", [](TFSalir& d) { d.close(); }, false}),
+        CasoRespuesta{"CierreDelSistema", [](TFSalir& d) { d.close(); }, false},
+        CasoRespuesta{"EspacioDondeEmpiezaElFoco", [](TFSalir&) { AlFoco(Qt::Key_Space); }, true},
+        CasoRespuesta{"EnterDondeEmpiezaElFoco", [](TFSalir&) { AlFoco(Qt::Key_Return); }, true},
+        CasoRespuesta{"TabYEnterEnNo", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_Return); }, false},
+        CasoRespuesta{"TabYEspacioEnNo", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_Space); }, false},
+        CasoRespuesta{"ShiftTabVuelveASi",
+                      [](TFSalir&) {
+                          AlFoco(Qt::Key_Tab);
+                          AlFoco(Qt::Key_Backtab, Qt::ShiftModifier);
+                          AlFoco(Qt::Key_Space);
+                      },
+                      true},
+        CasoRespuesta{"TabEnNoYLaTeclaN", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_N); }, false},
+        CasoRespuesta{"TabEnNoYLaTeclaS", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_S); }, true}),
     [](const ::testing::TestParamInfo<CasoRespuesta>& i) { return std::string(i.param.nombre); });
 
 // With flags or the time left on, the dialog says what is unanswered and
@@ -178,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoResumen{"EnterDelTecladoNumericoEsNo", true,
                     [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Enter, Qt::KeypadModifier); }, false,
                     "Sin responder: 2 · Marcadas: 1"},
+        // As a keyboard sends it: to the button that has the focus.
+        CasoResumen{"EnterEnElBotonConElFocoEsNo", true,
+                    [](TFSalir&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, false,
+                    "Sin responder: 2 · Marcadas: 1"},
         CasoResumen{"SSale", true, [](TFSalir& d) { QTest::keyClick(&d, 's'); }, true,
                     "Sin responder: 2 · Marcadas: 1"},
         CasoResumen{"ClicEnSiSale", true, [](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnTexto")); }, true,
@@ -203,6 +233,34 @@ TEST_F(Salir, SinLosAjustesElDialogoVuelveASuTamanoYEnterSale)
     EXPECT_TRUE(sinLinea);
     EXPECT_EQ(tamano, QSize(279, 92));
     EXPECT_EQ(dialogo->Tag(), 1);
+}
+
+TEST_F(Salir, ElFocoEmpiezaEnSiYTabLoLlevaANoYDeVuelta)
+{
+    std::vector<std::string> foco;
+    auto anota = [&] {
+        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+        QWidget* w = QApplication::focusWidget();
+        foco.push_back(w ? w->objectName().toStdString() : "(nada)");
+    };
+    AlAbrirse([&](TFSalir& d) {
+        anota();
+        AlFoco(Qt::Key_Tab);
+        anota();
+        AlFoco(Qt::Key_Tab);
+        anota();
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    EXPECT_EQ(foco, (std::vector<std::string>{"BtnTexto", "BtnImg", "BtnTexto"}));
+    // Asked again, it starts on "Si" again.
+    foco.clear();
+    AlAbrirse([&](TFSalir& d) {
+        anota();
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    EXPECT_EQ(foco, std::vector<std::string>{"BtnTexto"});
 }
 
 TEST_F(Salir, LasDemasTeclasNoHacenNadaYLuegoUnClicEnNoDeclina)

@@ -109,7 +109,7 @@ diff <(echo "$contenido_antes" | grep -v '^./veldrix2.exf ') <(echo "$contenido_
 
 # Continue: the exam. The first question, answer a; the next, answer b.
 xdotool key Return
-espera_ventana 1024x768 exam
+espera_ventana 800x600 exam
 espera "the exam window to take the keyboard" 30 enfocada "$VENTANA"
 xdotool key Return a Right b
 # Leaving: "¿Seguro(a) de querer salir del examen?", yes.

@@ -10,8 +10,12 @@
 #include "controls/ThtmlLite.h"
 #include "store/ServicioAlmacen.h"
 
+#include "support/ArbolAccesible.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -115,6 +119,19 @@ TEST_F(Ventana, MuestraLasCalificacionesYEsperaModalHastaUnaTecla)
     EXPECT_TRUE(ventana->Resultados().Calificacion().Calificado());
 }
 
+TEST_F(Ventana, SeMuestraCentradaAlPixelEnLaPantalla)
+{
+    QRect area, ventanaEnPantalla;
+    Muestra([&](TFResult& v) {
+        area = v.screen()->availableGeometry();
+        ventanaEnPantalla = v.geometry();
+    });
+    ASSERT_TRUE(area.isValid());
+    // The same margin on either side (an odd pixel, if any, right and below).
+    EXPECT_EQ(ventanaEnPantalla.left() - area.left(), (area.width() - 540) / 2);
+    EXPECT_EQ(ventanaEnPantalla.top() - area.top(), (area.height() - 460) / 2);
+}
+
 TEST_F(Ventana, ElInformeYLaLeyendaLlenanSusVistas)
 {
     Muestra();
@@ -123,6 +140,22 @@ TEST_F(Ventana, ElInformeYLaLeyendaLlenanSusVistas)
     EXPECT_NE(html.find("<TD> PUNTUACI&Oacute;N EN EL EXAMEN : </TD><TD></TD><TD>560.00</TD>"), std::string::npos);
     EXPECT_EQ(html.substr(html.size() - 9), "\r\n</FONT>");
     EXPECT_EQ(Hijo<ThtmlLite>("VisorLeyenda").Fuente(), W("<B>Práctica</B>"));
+}
+
+TEST_F(Ventana, UnLectorDePantallaLeeElInformeYEncuentraCerrar)
+{
+    std::vector<NodoAccesible> arbol;
+    Muestra([&](TFResult& v) { arbol = ArbolAccesible(&v); });
+    const NodoAccesible* informe = NodoDe(arbol, QStringLiteral("VisorResult"));
+    ASSERT_NE(informe, nullptr);
+    EXPECT_EQ(informe->rol, QAccessible::StaticText);
+    EXPECT_TRUE(informe->estado.readOnly);
+    EXPECT_TRUE(informe->nombre.contains(QString::fromUtf8("PUNTUACIÓN EN EL EXAMEN : 560.00"))) << VuelcaArbol(arbol);
+    const NodoAccesible* cerrar = NodoDe(arbol, QStringLiteral("SalirExamenBtn"));
+    ASSERT_NE(cerrar, nullptr);
+    EXPECT_EQ(cerrar->rol, QAccessible::Button);
+    EXPECT_EQ(cerrar->nombre, QStringLiteral("Cerrar"));
+    EXPECT_TRUE(cerrar->estado.focusable);
 }
 
 TEST_F(Ventana, ElArchivoDeResultadoSoloSeEscribeCuandoSePide)
@@ -187,6 +220,37 @@ TEST_F(Ventana, LasTeclasDeLaVistaDelInformeLleganPrimeroALaVentana)
 {
     Muestra([this](TFResult&) { QTest::keyClick(&Hijo<ThtmlLite>("VisorResult"), Qt::Key_PageDown); });
     EXPECT_EQ(fin->count(), 1);
+}
+
+// Tab and Shift+Tab move between the report and "Cerrar" without ending the
+// program; any other key still ends it, Enter on "Cerrar" too.
+TEST_F(Ventana, TabVaDelInformeACerrarSinTerminarYEnterEnCerrarTermina)
+{
+    std::vector<std::string> foco;
+    bool seguia = false;
+    auto anota = [&] {
+        QWidget* w = QApplication::focusWidget();
+        foco.push_back(w ? w->objectName().toStdString() : "(nada)");
+    };
+    Muestra([&](TFResult& v) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        anota();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        anota();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        anota();
+        // Shift+Tab: the Shift is pressed first and let go last.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Shift);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Shift);
+        anota();
+        seguia = v.isVisible() && fin->count() == 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(seguia);
+    EXPECT_EQ(foco, (std::vector<std::string>{"VisorResult", "SalirExamenBtn", "VisorResult", "SalirExamenBtn"}));
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_FALSE(ventana->isVisible());
 }
 
 TEST_F(Ventana, ElSoltarDeUnaTeclaPresionadaAntesDeAbrirseSeIgnora)

@@ -241,4 +241,16 @@ INSTANTIATE_TEST_SUITE_P(Textos, TextoReal,
                                            CasoReal{"SoloPunto", ".", false, 0}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+
+// INTERFACE/ESCALA: AUTO, or the factor written; anything else reads as AUTO.
+TEST(EscalaPedida, AutoONumeroYLoDemasEsAuto)
+{
+    const std::pair<const char*, double> casos[] = {
+        {"AUTO", 0},  {"auto", 0}, {"1", 1},   {"1.5", 1.5}, {"1,75", 1.75}, {" 2 ", 2},
+        {"", 0},      {"0", 0},    {"-1", 0},  {"9", 0},     {"1.5x", 0},    {"dos", 0},
+    };
+    for (const auto& [texto, esperada] : casos)
+        EXPECT_EQ(EscalaPedida(texto), esperada) << texto;
+}
+
 }

@@ -18,6 +18,7 @@
 #include "signin/UEntrada.h"
 #include "store/ServicioAlmacen.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -49,6 +50,12 @@ TLineas Items(const std::string& seccion, int version, int cuantos)
 struct Programa {
     explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
     {
+        // The program's end (QCoreApplication::exit) of an earlier run, with
+        // no application loop running, leaves every later nested loop (the
+        // exit dialog's, the results') ending at once; a run of the
+        // application loop clears it, as the program's own start does.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         examen.PonDialogoSalida(salir);
         almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
         resultado.PonAlmacen(almacen);
@@ -407,6 +414,81 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
     EXPECT_EQ(de1002[0].Nombre, "ANA");
     EXPECT_EQ(de1007[0].Nombre, "LUIS");
     EXPECT_NE(de1002[0].Id, de1002[1].Id);
+}
+
+// Every key goes to whatever has the focus, as it does for an applicant
+// without a mouse: registering, continuing, answering, leaving and closing
+// the results.
+TEST_F(Recorrido, SoloConElTecladoSeRegistraHaceElExamenYCierraLosResultados)
+{
+    Instala({"UNA_FICHA=TRUE", "SOLO_UNA_CARRERA=TRUE", "CARRERA_FIJA=07", "[RESULTADOS]", "MUESTRA=TRUE", "TOTAL=TRUE"});
+    Datos("veldrix3.exf", {"1,3,1,1,2"});
+    Datos("veldrix7.exf", {"1,0,PARTE UNO", "2,5,Todas"});
+    Arranca();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&entrada()));
+    // The widget with the focus in the active window, once there is one.
+    auto foco = [] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        return QApplication::focusWidget();
+    };
+    auto activa = [](QWidget* ventana) {
+        EXPECT_TRUE(QTest::qWaitFor([ventana] { return QApplication::activeWindow() == ventana; }));
+    };
+    auto tecla = [&](Qt::Key k) { QTest::keyClick(foco(), k); };
+
+    QTest::keyClicks(foco(), QStringLiteral("5555"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco()->objectName(), QStringLiteral("edtNombre"));
+    QTest::keyClicks(foco(), QStringLiteral("PEDRO"));
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco()->objectName(), QStringLiteral("BtnInicia"));
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    ASSERT_EQ(foco()->objectName(), QStringLiteral("edtFicha"));
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco()->objectName(), QStringLiteral("BtnInicia"));
+    tecla(Qt::Key_Space);
+    ASSERT_TRUE(examen().isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&examen()));
+
+    tecla(Qt::Key_Return);
+    QTest::keyClick(foco(), 'b');
+    tecla(Qt::Key_Right);
+    QTest::keyClick(foco(), 'c');
+    EXPECT_EQ(examen().Hoja()->Respuesta(1), 2);
+    EXPECT_EQ(examen().Hoja()->Respuesta(2), 3);
+
+    std::vector<std::string> recorrido;
+    TFResult& resultados = corrida->resultado;
+    CuandoSeVea(&corrida->salir, [&] {
+        activa(&corrida->salir);
+        recorrido.push_back(foco()->objectName().toStdString());
+        tecla(Qt::Key_Tab);
+        recorrido.push_back(foco()->objectName().toStdString());
+        tecla(Qt::Key_Tab);
+        // The results show once the dialog has its answer.
+        CuandoSeVea(&resultados, [&] {
+            activa(&resultados);
+            recorrido.push_back(foco()->objectName().toStdString());
+            tecla(Qt::Key_Tab);
+            recorrido.push_back(foco()->objectName().toStdString());
+            tecla(Qt::Key_Space);
+        });
+        tecla(Qt::Key_Return);
+    });
+    tecla(Qt::Key_Escape);
+    // The dialog and the results each run their own loop; the walk through
+    // them may finish inside the Escape's handling or after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorrido.size() == 4 && !resultados.isVisible(); }, 5000));
+    EXPECT_EQ(recorrido, (std::vector<std::string>{"BtnTexto", "BtnImg", "VisorResult", "SalirExamenBtn"}));
+    EXPECT_FALSE(resultados.isVisible());
+    EXPECT_FALSE(entrada().isVisible());
+    TPermuta enDisco;
+    enDisco.SetLlave(LlaveDatos);
+    // The saving thread writes the last sheet after the exam's first one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return enDisco.LeeHoja(Hoja("5555")) && enDisco.Respuesta(1) == 2 && enDisco.Respuesta(2) == 3; },
+        5000));
 }
 
 }

@@ -12,6 +12,7 @@
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
 #include "platform/PlataformaQt.h"
+#include "support/ArbolAccesible.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -19,9 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -35,8 +39,10 @@ protected:
                                            "[AUTENTIFICA]", SelloBueno, "[DATOS]", "VISIBLES=4",
                                            "POS_ENLACE=3", "DATO1=Ficha", "DATO2=Nombre",
                                            "DATO3=Carrera,carreras.exf", "DATO4=Escuela,escuelas.exf",
-                                           "[INTERFACE]", "BOTON1=Continuar", "BOTON3=Salir", "[CONTROL]",
-                                           "TUTOR=FALSE"};
+                                           "[INTERFACE]", "BOTON1=Continuar", "BOTON3=Salir", "[CONTROL]"};
+        // No tutor unless the test asks for one.
+        if (std::none_of(control.begin(), control.end(), [](const std::string& l) { return l.rfind("TUTOR=", 0) == 0; }))
+            lineas.push_back("TUTOR=FALSE");
         lineas.insert(lineas.end(), control.begin(), control.end());
         Configuracion(lineas);
         Fichas({"1001,ANA LÓPEZ,07,A,12/05/2004,0", "1002,LUIS,99,B,13/05/2004,0"});
@@ -162,6 +168,19 @@ TEST_F(Entrada, EsUnaVentanaFijaSinBordeDe637Por490EnColorPizarra)
     EXPECT_EQ(v.palette().color(QPalette::Window), QColor(0x51, 0x60, 0x73));
     v.show();
     EXPECT_EQ(v.size(), QSize(637, 490));
+}
+
+TEST_F(Entrada, AlMostrarseQuedaCentradaAlPixelYUnArrastreNoSeDeshace)
+{
+    TFEntrada& v = Abre();
+    const QRect area = v.screen()->availableGeometry();
+    EXPECT_EQ(v.pos(), area.topLeft() + QPoint((area.width() - 637) / 2, (area.height() - 490) / 2));
+    // Moved by its skin and shown again, it stays where it was put.
+    v.move(v.pos() + QPoint(7, 5));
+    const QPoint movida = v.pos();
+    v.hide();
+    v.show();
+    EXPECT_EQ(v.pos(), movida);
 }
 
 TEST_F(Entrada, SuContornoSonLasCuarentaYCuatroBandasDeLaPiel)
@@ -483,6 +502,52 @@ TEST_F(Entrada, ElTutorDuranteUnRegistroDejaCancelarYCancelarDevuelveElTextoConf
     EXPECT_TRUE(v.isVisible());
 }
 
+// A screen reader finds every control named: the fields and the list by
+// their captions, the round buttons by the labels beside them, and the
+// schools by their names.
+TEST_F(Entrada, UnLectorDePantallaEncuentraCadaControlPorSuNombre)
+{
+    Instala({"SOLO_UNA_CARRERA=FALSE", "UNA_FICHA=FALSE"});
+    Abre();
+    Busca("5555");
+    ASSERT_TRUE(Visible("cbCarrera"));
+    auto& carreras = C<QComboBox>("cbCarrera");
+    Teclea(Nombre(), "PEDRO");
+    carreras.setCurrentIndex(1);
+    ASSERT_TRUE(Visible("BtnInicia"));
+    const std::vector<NodoAccesible> arbol = ArbolAccesible(f.get());
+    struct Esperado {
+        const char* objeto;
+        QAccessible::Role rol;
+        QString nombre;
+    };
+    const Esperado esperados[] = {
+        {"edtFicha", QAccessible::EditableText, QString::fromUtf8("Número de ficha")},
+        {"edtNombre", QAccessible::EditableText, QString::fromStdString(Texto("lblNombre"))},
+        {"BtnInicia", QAccessible::Button, QStringLiteral("Registrar")},
+        {"BtnSalir", QAccessible::Button, QStringLiteral("Cancelar")},
+    };
+    for (const Esperado& e : esperados) {
+        const NodoAccesible* nodo = NodoDe(arbol, QString::fromLatin1(e.objeto));
+        ASSERT_NE(nodo, nullptr) << e.objeto;
+        EXPECT_EQ(NombreRol(nodo->rol), NombreRol(e.rol)) << e.objeto;
+        EXPECT_EQ(nodo->nombre, e.nombre) << e.objeto;
+    }
+    // The list offers the schools' names, never their codes.
+    QStringList nombres;
+    for (int i = 0; i < carreras.count(); ++i)
+        nombres << carreras.itemText(i);
+    for (const QString& n : nombres)
+        EXPECT_FALSE(n.toInt()) << n.toStdString();
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(&carreras);
+    EXPECT_EQ(lista->role(), QAccessible::ComboBox);
+    EXPECT_EQ(lista->text(QAccessible::Value), nombres[1]);
+    // A drop-down list is read by its choice; its caption labels it.
+    const auto etiquetas = lista->relations(QAccessible::Label);
+    ASSERT_EQ(etiquetas.size(), 1);
+    EXPECT_EQ(etiquetas[0].first->object(), &C("lblCarrera"));
+}
+
 TEST_F(Entrada, UnRegistroEscribeSuLineaConLaFechaYMuestraAlAspirante)
 {
     Instala({"SOLO_UNA_CARRERA=FALSE", "UNA_FICHA=FALSE"});
@@ -702,5 +767,158 @@ INSTANTIATE_TEST_SUITE_P(
         Hostil{"DiezMilCaracteresEnElNumero", "edtFicha", Via::Pega, std::string(10000, '7'), std::string(10, '7'),
                Registro(std::string(10, '7'), "ANA")}),
     [](const auto& info) { return std::string(info.param.nombre); });
+// The keyboard: the order Tab follows in each state of the screen, and the
+// round buttons answering Space and Enter.
+
+enum class EstadoPantalla { Esperando, Aspirante, Registro, Tutor };
+
+struct OrdenTab {
+    const char* nombre;
+    std::vector<std::string> control;
+    bool tutor;
+    EstadoPantalla estado;
+    std::vector<const char*> orden;  // from the first, Tab after Tab, back to it
+};
+
+std::ostream& operator<<(std::ostream& os, const OrdenTab& o) { return os << o.nombre; }
+
+const OrdenTab ordenes[] = {
+    {"EsperandoElNumero", {}, false, EstadoPantalla::Esperando, {"edtFicha", "BtnBusca", "BtnSalir"}},
+    {"ConTutor", {}, true, EstadoPantalla::Esperando, {"edtFicha", "BtnBusca", "BtnTutor", "BtnSalir"}},
+    {"AspiranteMostrado", {"UNA_FICHA=FALSE"}, true, EstadoPantalla::Aspirante,
+     {"edtFicha", "BtnBusca", "BtnInicia", "BtnTutor", "BtnSalir"}},
+    {"AspiranteConUnaSolaFicha", {"UNA_FICHA=TRUE"}, false, EstadoPantalla::Aspirante,
+     {"edtFicha", "BtnInicia", "BtnSalir"}},
+    {"Registro", {"SOLO_UNA_CARRERA=FALSE"}, false, EstadoPantalla::Registro,
+     {"edtNombre", "cbCarrera", "BtnInicia", "BtnSalir"}},
+    {"TutorAbierto", {"UNA_FICHA=FALSE"}, true, EstadoPantalla::Tutor, {"Visor2", "BtnSalir"}},
+};
+
+class OrdenEntrada : public Entrada, public ::testing::WithParamInterface<OrdenTab> {
+protected:
+    std::string EnFoco() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : "(nada)";
+    }
+    void Tab(bool atras = false)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+};
+
+TEST_P(OrdenEntrada, TabRecorreLosControlesEnElOrdenDeLectura)
+{
+    const OrdenTab& o = GetParam();
+    std::vector<std::string> control = o.control;
+    if (o.tutor)
+        control.push_back("TUTOR=TRUE");
+    Instala(control);
+    EscribeBytes(programa + "Datos/tutor.txt", "<P>Ayuda</P>");
+    TFEntrada& v = Abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    switch (o.estado) {
+    case EstadoPantalla::Esperando:
+        break;
+    case EstadoPantalla::Aspirante:
+        Busca("1001");
+        break;
+    case EstadoPantalla::Registro:
+        Busca("5555");
+        Teclea(Nombre(), "PEDRO");
+        C<QComboBox>("cbCarrera").setCurrentIndex(0);
+        break;
+    case EstadoPantalla::Tutor:
+        Busca("1001");
+        C(o.orden.back()).setFocus();
+        QTest::keyClick(&C("BtnTutor"), Qt::Key_Space);
+        break;
+    }
+    C(o.orden.front()).setFocus();
+    std::vector<std::string> visto{EnFoco()};
+    for (std::size_t i = 0; i < o.orden.size(); ++i) {
+        Tab();
+        visto.push_back(EnFoco());
+    }
+    std::vector<std::string> esperado(o.orden.begin(), o.orden.end());
+    esperado.push_back(o.orden.front());
+    EXPECT_EQ(visto, esperado);
+    // Shift+Tab goes the same way back.
+    std::vector<std::string> atras{EnFoco()};
+    for (std::size_t i = 0; i < o.orden.size(); ++i) {
+        Tab(true);
+        atras.push_back(EnFoco());
+    }
+    std::reverse(esperado.begin(), esperado.end());
+    EXPECT_EQ(atras, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entrada, OrdenEntrada, ::testing::ValuesIn(ordenes),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Entrada, LosBotonesRedondosActuanConEspacioYEnterComoConElRaton)
+{
+    Instala({"UNA_FICHA=FALSE", "TUTOR=TRUE"});
+    EscribeBytes(programa + "Datos/tutor.txt", "<P>Ayuda</P>");
+    TFEntrada& v = Abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Teclea(Numero(), "1001");
+    QTest::keyClick(&C("BtnBusca"), Qt::Key_Space);
+    EXPECT_NE(Vista("Visor").Fuente().find("ARQUITECTURA"), std::string::npos);
+
+    // The tutor opens with the focus on its text and gives it back on closing.
+    C("BtnTutor").setFocus();
+    QTest::keyClick(&C("BtnTutor"), Qt::Key_Return);
+    ASSERT_TRUE(Visible("Visor2"));
+    EXPECT_TRUE(C("Visor2").hasFocus());
+    QTest::keyClick(&C("BtnSalir"), Qt::Key_Return);
+    EXPECT_FALSE(Visible("Visor2"));
+    EXPECT_TRUE(C("BtnTutor").hasFocus());
+
+    QTest::keyClick(&C("BtnSalir"), Qt::Key_Space);
+    EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(Entrada, SoloConElTecladoUnAspiranteSeRegistra)
+{
+    Instala({"SOLO_UNA_CARRERA=FALSE", "UNA_FICHA=FALSE"});
+    TFEntrada& v = Abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Numero().setFocus();
+    auto teclea = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5555"));
+    teclea(Qt::Key_Return);
+    ASSERT_TRUE(Nombre().hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PEDRO"));
+    teclea(Qt::Key_Tab);
+    ASSERT_TRUE(C("cbCarrera").hasFocus());
+    teclea(Qt::Key_Down);
+    EXPECT_EQ(C<QComboBox>("cbCarrera").currentText(), QStringLiteral("CIVIL"));
+    teclea(Qt::Key_Tab);
+    ASSERT_TRUE(C("BtnInicia").hasFocus());
+    EXPECT_EQ(Texto("lblContinuar"), "Registrar");
+    teclea(Qt::Key_Return);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    TLineas lineas;
+    DecryptFromFile(programa + "veldrix2.exf", LlaveDatos, lineas);
+    ASSERT_EQ(lineas.size(), 3u);
+    EXPECT_EQ(lineas[2].substr(0, 16), "5555,PEDRO,03,A,");
+    EXPECT_TRUE(Numero().hasFocus());
+    EXPECT_EQ(Texto("lblContinuar"), "Continuar");
+}
+
+TEST_F(Entrada, LaListaDeRegistroSoloMuestraNombres)
+{
+    Instala({"SOLO_UNA_CARRERA=FALSE"});
+    Abre();
+    EXPECT_EQ(C<QComboBox>("cbCarrera").count(), 0);
+    Busca("5555");
+    auto& carreras = C<QComboBox>("cbCarrera");
+    ASSERT_EQ(carreras.count(), 2);
+    EXPECT_EQ(carreras.itemText(0), QStringLiteral("CIVIL"));
+    EXPECT_EQ(carreras.itemText(1), QStringLiteral("ARQUITECTURA"));
+}
 
 }
