@@ -206,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Sin responder: 2 · Marcadas: 1"},
         // As a keyboard sends it: to the button that has the focus.
         CasoResumen{"EnterEnElBotonConElFocoEsNo", true,
-                    [](TFSalir&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, false,
+                    [](TFSalir& d) {
+                        ASSERT_NE(d.focusWidget(), nullptr);
+                        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+                    },
+                    false,
                     "Sin responder: 2 · Marcadas: 1"},
         CasoResumen{"SSale", true, [](TFSalir& d) { QTest::keyClick(&d, 's'); }, true,
                     "Sin responder: 2 · Marcadas: 1"},

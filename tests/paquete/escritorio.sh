@@ -114,7 +114,8 @@ espera "the exam window to take the keyboard" 30 enfocada "$VENTANA"
 xdotool key Return a Right b
 # Leaving: "¿Seguro(a) de querer salir del examen?", yes.
 xdotool key Escape
-espera_ventana 279x92 "exit confirmation"
+# The demo turns the aids on: the dialog carries its summary band.
+espera_ventana 279x116 "exit confirmation"
 espera "the exit confirmation to take the keyboard" 30 enfocada "$VENTANA"
 xdotool key s
 nombre=$(sed -n 's/^CARPETA_RESULTADOS=//p' "$fuentes/veldrix1.exf")
