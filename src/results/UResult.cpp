@@ -6,6 +6,7 @@
 #include "controls/ThtmlLite.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
+#include "results/BotonHistoria.h"
 #include "results/IntentoTerminado.h"
 #include "results/PanelHistoria.h"
 #include "session/Sesion.h"
@@ -89,7 +90,7 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
       VisorLeyenda(Vista(this, "VisorLeyenda", QRect(19, 402, 381, 39), ThtmlLite::ssNone, false)),
       SalirExamenBtn(new TLMDSpeedButton(QStringLiteral("Cerrar"), this)),
       RevisarBtn(new TLMDSpeedButton(QStringLiteral("Revisar"), this)),
-      HistoriaBtn(new TLMDSpeedButton(QStringLiteral("Historia"), this)),
+      HistoriaBtn(new TBotonHistoria(this)),
       PanelHistoria(new TPanelHistoria(this))
 {
     setObjectName(QStringLiteral("FResult"));
@@ -130,11 +131,8 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     });
 
     HistoriaBtn->setObjectName(QStringLiteral("HistoriaBtn"));
-    HistoriaBtn->setGeometry(289, 415, 116, 36);
-    HistoriaBtn->setFont(Fuente(QStringLiteral("Arial"), 16, true));
+    HistoriaBtn->setGeometry(369, 415, 36, 36);
     HistoriaBtn->SetFace(Pizarra, Qt::white, Qt::black);
-    HistoriaBtn->setAccessibleDescription(
-        QString::fromUtf8("Muestra tus intentos en este examen y su puntuación final; tecla H"));
     HistoriaBtn->hide();
     connect(HistoriaBtn, &TLMDSpeedButton::OnClick, this, [this] {
         try {
@@ -186,9 +184,8 @@ void TFResult::MuestraResultados()
     HistoriaBtn->hide();
     PanelHistoria->hide();
     VisorResult->show();
-    HistoriaBtn->setText(QStringLiteral("Historia"));
-    HistoriaBtn->setAccessibleName(QStringLiteral("Historia"));
-    HistoriaBtn->move(a.REVISION ? 167 : 289, HistoriaBtn->y());
+    HistoriaBtn->PonVolverAlInforme(false);
+    HistoriaBtn->move((a.REVISION ? RevisarBtn->x() : SalirExamenBtn->x()) - 6 - HistoriaBtn->width(), HistoriaBtn->y());
     // The legend ends 5 pixels before the leftmost button beside "Cerrar".
     const int boton = historia ? HistoriaBtn->x() : a.REVISION ? RevisarBtn->x() : 0;
     VisorLeyenda->resize(boton ? boton - 5 - VisorLeyenda->x() : 381, VisorLeyenda->height());
@@ -274,12 +271,7 @@ void TFResult::HistoriaBtnClick()
     const bool aHistoria = PanelHistoria->isHidden();
     PanelHistoria->setVisible(aHistoria);
     VisorResult->setVisible(!aHistoria);
-    const QString texto = aHistoria ? QStringLiteral("Informe") : QStringLiteral("Historia");
-    HistoriaBtn->setText(texto);
-    HistoriaBtn->setAccessibleName(texto);
-    HistoriaBtn->setAccessibleDescription(
-        aHistoria ? QString::fromUtf8("Vuelve al informe de resultados; tecla H")
-                  : QString::fromUtf8("Muestra tus intentos en este examen y su puntuación final; tecla H"));
+    HistoriaBtn->PonVolverAlInforme(aHistoria);
     if (aHistoria)
         PanelHistoria->Tabla()->setFocus(Qt::OtherFocusReason);
     else

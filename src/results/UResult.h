@@ -23,8 +23,9 @@
 // With RESULTADOS/HISTORIA and a store, once the attempt is kept the window
 // reads the applicant's attempts at this exam back from the store on a
 // thread of its own (a lab's server may be slow or away) and, when there are
-// any, offers "Historia" (button, or the key H): the history panel takes
-// the report's place until "Informe" or H again brings the report back. A
+// any, offers the history (a square button left of the others, or the key
+// H): the history panel takes the report's place until the button or H
+// again brings the report back. A
 // store that is off, empty or cannot be read offers nothing and says
 // nothing; the results never wait for it.
 #pragma once
@@ -40,6 +41,7 @@
 class QEventLoop;
 class QLabel;
 class QThread;
+class TBotonHistoria;
 class TPanelHistoria;
 struct TIntento;
 class TLMDSpeedButton;
@@ -119,7 +121,7 @@ private:
     ThtmlLite* const VisorLeyenda;
     TLMDSpeedButton* const SalirExamenBtn;
     TLMDSpeedButton* const RevisarBtn;
-    TLMDSpeedButton* const HistoriaBtn;
+    TBotonHistoria* const HistoriaBtn;
     TPanelHistoria* const PanelHistoria;
 
     std::unique_ptr<QThread> lector_;

@@ -460,16 +460,17 @@ TEST_F(ConHistoria, TresIntentosDanTresRenglonesYUnaGraficaDeTresPuntos)
     std::vector<std::vector<QString>> renglones;
     std::vector<int> puntuaciones;
     std::size_t puntos = 0;
-    QString enfocado, descripcion;
+    QString enfocado, descripcion, nombreBoton;
     QAccessible::Role rol = QAccessible::NoRole;
     Muestra([&](TFResult& v) {
         leyo = EsperaHistoria();
-        auto& historia = Hijo<TLMDSpeedButton>("HistoriaBtn");
+        auto& historia = Hijo<QPushButton>("HistoriaBtn");
         antes = Hijo("PanelHistoria").isVisible();
         boton = historia.geometry();
         leyenda = Hijo("VisorLeyenda").geometry();
         QTest::mouseClick(&historia, Qt::LeftButton);
         informeOculto = Hijo("PanelHistoria").isVisible() && !Hijo("VisorResult").isVisible();
+        nombreBoton = historia.accessibleName();
         auto& tabla = Hijo<QTableWidget>("TablaHistoria");
         for (int f = 0; f < tabla.rowCount(); ++f) {
             renglones.emplace_back();
@@ -493,9 +494,10 @@ TEST_F(ConHistoria, TresIntentosDanTresRenglonesYUnaGraficaDeTresPuntos)
     EXPECT_EQ(leida->takeFirst().at(0).toInt(), 3);
     EXPECT_FALSE(antes);
     // Beside "Revisar", over the legend's freed room, nothing covered.
-    EXPECT_EQ(boton, QRect(167, 415, 116, 36));
-    EXPECT_EQ(leyenda, QRect(19, 402, 143, 39));
+    EXPECT_EQ(boton, QRect(247, 415, 36, 36));
+    EXPECT_EQ(leyenda, QRect(19, 402, 223, 39));
     EXPECT_TRUE(informeOculto);
+    EXPECT_EQ(nombreBoton, QStringLiteral("Informe"));
     const auto guardados = Guardados();
     ASSERT_EQ(guardados.size(), 3u);
     const int ahora = guardados[2].PuntuacionFinal;
