@@ -94,7 +94,9 @@ void TPanelHistoria::Muestra(const std::vector<TIntento>& intentos)
         TablaHistoria->setItem(fila, 2, Celda(QString::number(i.PuntuacionFinal), Qt::AlignCenter));
         puntuaciones.push_back(i.PuntuacionFinal);
     }
+    // The attempt just ended is the current row: it is what the focus (and
+    // a screen reader) lands on.
     if (!intentos.empty())
-        TablaHistoria->scrollToBottom();
+        TablaHistoria->setCurrentCell(static_cast<int>(intentos.size()) - 1, 0);
     GraficaHistoria->PonPuntuaciones(puntuaciones);
 }

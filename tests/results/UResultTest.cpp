@@ -460,6 +460,7 @@ TEST_F(ConHistoria, TresIntentosDanTresRenglonesYUnaGraficaDeTresPuntos)
     std::vector<std::vector<QString>> renglones;
     std::vector<int> puntuaciones;
     std::size_t puntos = 0;
+    int filaActual = -1;
     QString enfocado, descripcion, nombreBoton;
     QAccessible::Role rol = QAccessible::NoRole;
     Muestra([&](TFResult& v) {
@@ -477,6 +478,7 @@ TEST_F(ConHistoria, TresIntentosDanTresRenglonesYUnaGraficaDeTresPuntos)
             for (int c = 0; c < tabla.columnCount(); ++c)
                 renglones.back().push_back(tabla.item(f, c) ? tabla.item(f, c)->text() : QString());
         }
+        filaActual = tabla.currentRow();
         auto& grafica = Hijo<TGraficaHistoria>("GraficaHistoria");
         puntuaciones = grafica.Puntuaciones();
         puntos = grafica.Puntos().size();
@@ -511,6 +513,7 @@ TEST_F(ConHistoria, TresIntentosDanTresRenglonesYUnaGraficaDeTresPuntos)
     EXPECT_EQ(renglones[2][2], QString::number(ahora));
     EXPECT_EQ(puntuaciones, (std::vector<int>{512, 547, ahora}));
     EXPECT_EQ(puntos, 3u);
+    EXPECT_EQ(filaActual, 2);
     EXPECT_EQ(enfocado, QStringLiteral("TablaHistoria"));
     EXPECT_EQ(rol, QAccessible::Chart);
     EXPECT_EQ(descripcion, QStringLiteral("Intento 1: 512; intento 2: 547; intento 3: %1").arg(ahora));
