@@ -72,6 +72,7 @@ const std::vector<TAjusteConocido>& Tabla()
         {"ALMACEN", "CONEXION", T::Texto, ""},
         {"ALMACEN", "AVISA_FALLA", T::Logico, "FALSE"},
         {"RESULTADOS", "REVISION", T::Logico, "FALSE"},
+        {"RESULTADOS", "HISTORIA", T::Logico, "FALSE"},
     };
     return tabla;
 }

@@ -6,7 +6,9 @@
 #include "controls/ThtmlLite.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
+#include "results/BotonHistoria.h"
 #include "results/IntentoTerminado.h"
+#include "results/PanelHistoria.h"
 #include "session/Sesion.h"
 #include "store/ServicioAlmacen.h"
 
@@ -17,6 +19,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QtDebug>
 
@@ -85,7 +89,9 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
       VisorResult(Vista(this, "VisorResult", QRect(19, 20, 502, 382), ThtmlLite::ssVertical, true)),
       VisorLeyenda(Vista(this, "VisorLeyenda", QRect(19, 402, 381, 39), ThtmlLite::ssNone, false)),
       SalirExamenBtn(new TLMDSpeedButton(QStringLiteral("Cerrar"), this)),
-      RevisarBtn(new TLMDSpeedButton(QStringLiteral("Revisar"), this))
+      RevisarBtn(new TLMDSpeedButton(QStringLiteral("Revisar"), this)),
+      HistoriaBtn(new TBotonHistoria(this)),
+      PanelHistoria(new TPanelHistoria(this))
 {
     setObjectName(QStringLiteral("FResult"));
     setWindowTitle(QStringLiteral("Resultados"));
@@ -123,6 +129,22 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
             MuestraExcepcion(e);
         }
     });
+
+    HistoriaBtn->setObjectName(QStringLiteral("HistoriaBtn"));
+    HistoriaBtn->setGeometry(369, 415, 36, 36);
+    HistoriaBtn->SetFace(Pizarra, Qt::white, Qt::black);
+    HistoriaBtn->hide();
+    connect(HistoriaBtn, &TLMDSpeedButton::OnClick, this, [this] {
+        try {
+            HistoriaBtnClick();
+        } catch (const std::exception& e) {
+            MuestraExcepcion(e);
+        }
+    });
+    PanelHistoria->setGeometry(VisorResult->geometry());
+    PanelHistoria->hide();
+    PanelHistoria->Tabla()->setFocusPolicy(Qt::StrongFocus);
+
     // Keyboard: Tab goes from the report (where the focus starts, so that a
     // screen reader reads it first) to "Cerrar" and back; the legend and
     // the picture take no focus.
@@ -130,6 +152,7 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     VisorLeyenda->setFocusPolicy(Qt::NoFocus);
     SalirExamenBtn->setFocusPolicy(Qt::TabFocus);
     setTabOrder(VisorResult, SalirExamenBtn);
+    setTabOrder(SalirExamenBtn, PanelHistoria->Tabla());
 
     // Key preview: the window sees every key of its views first.
     for (QWidget* w : findChildren<QWidget*>())
@@ -141,6 +164,7 @@ TFResult::~TFResult()
 {
     if (bucle_)
         bucle_->quit();
+    EsperaLectura();
 }
 
 void TFResult::FormCreate() { VisorResult->SetPalette(Image1->palette()); }
@@ -153,7 +177,18 @@ void TFResult::MuestraResultados()
     const TAjustes& a = sesion_.Ajustes;
     // The review needs a scored sheet; the legend makes room for its button.
     RevisarBtn->hide();
-    VisorLeyenda->resize(a.REVISION ? 265 : 381, VisorLeyenda->height());
+    // So does the history's, as soon as a store may have one: the legend
+    // keeps one size while the history is read.
+    const bool historia = a.HISTORIA && almacen_ && almacen_->Almacen();
+    ++lectura_;
+    HistoriaBtn->hide();
+    PanelHistoria->hide();
+    VisorResult->show();
+    HistoriaBtn->PonVolverAlInforme(false);
+    HistoriaBtn->move((a.REVISION ? RevisarBtn->x() : SalirExamenBtn->x()) - 6 - HistoriaBtn->width(), HistoriaBtn->y());
+    // The legend ends 5 pixels before the leftmost button beside "Cerrar".
+    const int boton = historia ? HistoriaBtn->x() : a.REVISION ? RevisarBtn->x() : 0;
+    VisorLeyenda->resize(boton ? boton - 5 - VisorLeyenda->x() : 381, VisorLeyenda->height());
     try {
         if (!resultados_.Califica(*hoja_))
             return;
@@ -179,6 +214,8 @@ void TFResult::GuardaIntento()
     const TIntento intento =
         IntentoTerminado(sesion_, *hoja_, resultados_.Calificacion(), std::chrono::system_clock::now());
     const std::string error = almacen_->Registra(intento);
+    // Read after the write, so the attempt just ended is in it.
+    LeeHistoria(intento);
     if (error.empty())
         return;
     qWarning("results store: the attempt of %s was not kept: %s", intento.Ficha.c_str(), error.c_str());
@@ -187,6 +224,58 @@ void TFResult::GuardaIntento()
     // The store's reason is UTF-8; the message box shows Windows-1252.
     avisoAlmacen_ = W("No se pudo guardar este intento en el almacén de resultados: ") +
                     DeQString(QString::fromStdString(error));
+}
+
+void TFResult::LeeHistoria(const TIntento& intento)
+{
+    if (!sesion_.Ajustes.HISTORIA || !almacen_ || !almacen_->Almacen())
+        return;
+    EsperaLectura();
+    auto leidos = std::make_shared<std::vector<TIntento>>();
+    lector_.reset(QThread::create(
+        [almacen = *almacen_->Almacen(), ficha = intento.Ficha, examen = intento.Examen, leidos] {
+            try {
+                *leidos = almacen.Historial(ficha, examen);
+            } catch (const std::exception& e) {
+                qWarning("results store: the history of %s could not be read: %s", ficha.c_str(), e.what());
+            }
+        }));
+    connect(lector_.get(), &QThread::finished, this, [this, leidos, turno = lectura_] {
+        if (turno != lectura_)
+            return;
+        PonHistoria(*leidos);
+        emit HistoriaLeida(static_cast<int>(leidos->size()));
+    });
+    lector_->start();
+}
+
+void TFResult::EsperaLectura()
+{
+    if (lector_)
+        lector_->wait();
+    lector_.reset();
+}
+
+void TFResult::PonHistoria(const std::vector<TIntento>& intentos)
+{
+    if (intentos.empty())
+        return;
+    PanelHistoria->Muestra(intentos);
+    HistoriaBtn->show();
+}
+
+void TFResult::HistoriaBtnClick()
+{
+    if (HistoriaBtn->isHidden())
+        return;
+    const bool aHistoria = PanelHistoria->isHidden();
+    PanelHistoria->setVisible(aHistoria);
+    VisorResult->setVisible(!aHistoria);
+    HistoriaBtn->PonVolverAlInforme(aHistoria);
+    if (aHistoria)
+        PanelHistoria->Tabla()->setFocus(Qt::OtherFocusReason);
+    else
+        VisorResult->setFocus(Qt::OtherFocusReason);
 }
 
 void TFResult::Muestra(const TPermuta& hoja)
@@ -252,6 +341,10 @@ void TFResult::FormKeyUp(int tecla)
         RevisarBtnClick();
         return;
     }
+    if (tecla == Qt::Key_H && !HistoriaBtn->isHidden()) {
+        HistoriaBtnClick();
+        return;
+    }
     TerminaPrograma();
 }
 
@@ -259,7 +352,8 @@ bool TFResult::Tecla(QKeyEvent* e)
 {
     if (e->isAutoRepeat())
         return false;
-    // Tab and Shift+Tab move the focus between the report and "Cerrar":
+    // Tab and Shift+Tab move the focus between the report (or the history's
+    // table in its place) and "Cerrar":
     // neither they nor the Shift held for them end the program.
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
         if (e->type() == QEvent::KeyPress)

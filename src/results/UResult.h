@@ -5,7 +5,8 @@
 // It is created hidden at start-up. The program's entry wires the exam
 // window's MuestraResultados to Muestra, which fills the window and shows it
 // modally until the applicant closes it with "Cerrar" or a key (Tab and
-// Shift+Tab only move the focus between the report and "Cerrar"); then the
+// Shift+Tab only move the focus between the report, or the history's table
+// in its place, and "Cerrar"); then the
 // window asks for the end of the program (FinDelPrograma), which the entry
 // wires to the sign-in window, the program's main window.
 //
@@ -18,16 +19,31 @@
 // key R): it steps aside (hidden, its modal wait still running) and asks for
 // the review of the scored sheet (Revisar), which the entry wires to the exam
 // window; VuelveDeRevision brings it back when the review ends.
+//
+// With RESULTADOS/HISTORIA and a store, once the attempt is kept the window
+// reads the applicant's attempts at this exam back from the store on a
+// thread of its own (a lab's server may be slow or away) and, when there are
+// any, offers the history (a square button left of the others, or the key
+// H): the history panel takes the report's place until the button or H
+// again brings the report back. A
+// store that is off, empty or cannot be read offers nothing and says
+// nothing; the results never wait for it.
 #pragma once
 
 #include "results/Resultados.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 class QEventLoop;
 class QLabel;
+class QThread;
+class TBotonHistoria;
+class TPanelHistoria;
+struct TIntento;
 class TLMDSpeedButton;
 class TPermuta;
 class TServicioAlmacen;
@@ -60,6 +76,9 @@ signals:
     void FinDelPrograma();
     // The applicant asked to review the sheet just scored.
     void Revisar(const TCalificacion& calificacion);
+    // The history of the attempt just kept has been read: `intentos`
+    // attempts, none when the store had none or could not be read.
+    void HistoriaLeida(int intentos);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -78,6 +97,11 @@ private:
     // Keeps the scored attempt in the store; a failure becomes the message
     // shown once the window is up (with AVISA_FALLA).
     void GuardaIntento();
+    // Starts reading the history of the attempt just kept.
+    void LeeHistoria(const TIntento& intento);
+    void PonHistoria(const std::vector<TIntento>& intentos);
+    void EsperaLectura();
+    void HistoriaBtnClick();
     void LMDButton1Click();
     void RevisarBtnClick();
     void FormKeyUp(int tecla);
@@ -97,6 +121,12 @@ private:
     ThtmlLite* const VisorLeyenda;
     TLMDSpeedButton* const SalirExamenBtn;
     TLMDSpeedButton* const RevisarBtn;
+    TBotonHistoria* const HistoriaBtn;
+    TPanelHistoria* const PanelHistoria;
+
+    std::unique_ptr<QThread> lector_;
+    // Only the last reading started may fill the panel.
+    int lectura_ = 0;
 
     QEventLoop* bucle_ = nullptr;
     // Keys pressed while this window was showing: only their release closes

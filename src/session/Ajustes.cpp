@@ -154,6 +154,7 @@ std::string LeeAjustes(const TMyIniFile& ini, TAjustes& a)
     a.CONEXION = ini.ReadString("ALMACEN", "CONEXION", "");
     a.AVISA_FALLA = ini.ReadBool("ALMACEN", "AVISA_FALLA", false);
     a.REVISION = ini.ReadBool("RESULTADOS", "REVISION", false);
+    a.HISTORIA = ini.ReadBool("RESULTADOS", "HISTORIA", false);
 
     a.Titulos.clear();
     a.Enlaces.clear();

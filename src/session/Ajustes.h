@@ -97,6 +97,9 @@ struct TAjustes {
     bool AVISA_FALLA = false;
     // The results window offers a review of every answer.
     bool REVISION = false;
+    // The results window offers the applicant's earlier attempts at this
+    // exam from the results store (none without a store).
+    bool HISTORIA = false;
 
     // The data items shown at sign-in: title and lookup file ("-": none).
     std::vector<std::string> Titulos;

@@ -8,6 +8,9 @@
 
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
+#include "results/GraficaHistoria.h"
+#include "results/PanelHistoria.h"
+#include "store/ConfigAlmacen.h"
 #include "store/ServicioAlmacen.h"
 
 #include "support/ArbolAccesible.h"
@@ -17,8 +20,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -411,5 +416,176 @@ TEST_F(Ventana, SinRevisionNoHayBotonYLaRCierraComoCualquierTecla)
     EXPECT_EQ(fin->count(), 1);
     EXPECT_EQ(Hijo<ThtmlLite>("VisorLeyenda").width(), 381);
 }
+
+// With HISTORIA the window offers the applicant's attempts at this exam, the
+// one just kept last, once the store has been read; a store that is off,
+// empty or unreadable offers nothing and says nothing.
+class ConHistoria : public ConAlmacen {
+protected:
+    void SetUp() override
+    {
+        ConAlmacen::SetUp();
+        sesion.Ajustes.HISTORIA = true;
+        leida = std::make_unique<QSignalSpy>(ventana.get(), &TFResult::HistoriaLeida);
+    }
+
+    // An earlier attempt of applicant 4711 at exam 1.
+    void IntentoAnterior(const std::string& inicio, int puntuacionFinal)
+    {
+        TIntento i;
+        i.Id = NuevoIdIntento();
+        i.Instalacion = NombreInstalacion(sesion.CarpetaResultados);
+        i.Ficha = "4711";
+        i.Nombre = "ANA PÉREZ";
+        i.Examen = 1;
+        i.Inicio = inicio;
+        i.Fin = inicio;
+        i.PuntuacionFinal = puntuacionFinal;
+        ASSERT_EQ(almacen.Registra(i), "");
+    }
+
+    // Waits, inside the window's loop, until the history has been read.
+    bool EsperaHistoria() { return leida->count() > 0 || leida->wait(5000); }
+
+    std::unique_ptr<QSignalSpy> leida;
+};
+
+TEST_F(ConHistoria, TresIntentosDanTresRenglonesYUnaGraficaDeTresPuntos)
+{
+    sesion.Ajustes.REVISION = true;
+    IntentoAnterior("2026-12-10T11:00:00Z", 512);
+    IntentoAnterior("2026-12-12T11:00:00Z", 547);
+    bool leyo = false, antes = true, informeOculto = false, volvio = false;
+    QRect boton, leyenda;
+    std::vector<std::vector<QString>> renglones;
+    std::vector<int> puntuaciones;
+    std::size_t puntos = 0;
+    int filaActual = -1;
+    QString enfocado, descripcion, nombreBoton;
+    QAccessible::Role rol = QAccessible::NoRole;
+    Muestra([&](TFResult& v) {
+        leyo = EsperaHistoria();
+        auto& historia = Hijo<QPushButton>("HistoriaBtn");
+        antes = Hijo("PanelHistoria").isVisible();
+        boton = historia.geometry();
+        leyenda = Hijo("VisorLeyenda").geometry();
+        QTest::mouseClick(&historia, Qt::LeftButton);
+        informeOculto = Hijo("PanelHistoria").isVisible() && !Hijo("VisorResult").isVisible();
+        nombreBoton = historia.accessibleName();
+        auto& tabla = Hijo<QTableWidget>("TablaHistoria");
+        for (int f = 0; f < tabla.rowCount(); ++f) {
+            renglones.emplace_back();
+            for (int c = 0; c < tabla.columnCount(); ++c)
+                renglones.back().push_back(tabla.item(f, c) ? tabla.item(f, c)->text() : QString());
+        }
+        filaActual = tabla.currentRow();
+        auto& grafica = Hijo<TGraficaHistoria>("GraficaHistoria");
+        puntuaciones = grafica.Puntuaciones();
+        puntos = grafica.Puntos().size();
+        enfocado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        const auto arbol = ArbolAccesible(&v);
+        if (const NodoAccesible* n = NodoDe(arbol, QStringLiteral("GraficaHistoria"))) {
+            rol = n->rol;
+            descripcion = n->descripcion;
+        }
+        // H brings the report back, and the window stays.
+        QTest::keyClick(&v, Qt::Key_H);
+        volvio = Hijo("VisorResult").isVisible() && !Hijo("PanelHistoria").isVisible() && fin->count() == 0;
+    });
+    EXPECT_TRUE(leyo);
+    EXPECT_EQ(leida->takeFirst().at(0).toInt(), 3);
+    EXPECT_FALSE(antes);
+    // Beside "Revisar", over the legend's freed room, nothing covered.
+    EXPECT_EQ(boton, QRect(247, 415, 36, 36));
+    EXPECT_EQ(leyenda, QRect(19, 402, 223, 39));
+    EXPECT_TRUE(informeOculto);
+    EXPECT_EQ(nombreBoton, QStringLiteral("Informe"));
+    const auto guardados = Guardados();
+    ASSERT_EQ(guardados.size(), 3u);
+    const int ahora = guardados[2].PuntuacionFinal;
+    ASSERT_EQ(renglones.size(), 3u);
+    EXPECT_EQ(renglones[0][0], QStringLiteral("1"));
+    EXPECT_TRUE(renglones[0][1].startsWith(QStringLiteral("10/12/2026"))) << renglones[0][1].toStdString();
+    EXPECT_EQ(renglones[0][2], QStringLiteral("512"));
+    EXPECT_EQ(renglones[1][2], QStringLiteral("547"));
+    EXPECT_EQ(renglones[2][0], QStringLiteral("3"));
+    EXPECT_EQ(renglones[2][1], FechaHistoria(guardados[2].Inicio));
+    EXPECT_EQ(renglones[2][2], QString::number(ahora));
+    EXPECT_EQ(puntuaciones, (std::vector<int>{512, 547, ahora}));
+    EXPECT_EQ(puntos, 3u);
+    EXPECT_EQ(filaActual, 2);
+    EXPECT_EQ(enfocado, QStringLiteral("TablaHistoria"));
+    EXPECT_EQ(rol, QAccessible::Chart);
+    EXPECT_EQ(descripcion, QStringLiteral("Intento 1: 512; intento 2: 547; intento 3: %1").arg(ahora));
+    EXPECT_TRUE(volvio);
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+TEST_F(ConHistoria, SinElAjusteLaVentanaQuedaComoAntesYLaHCierra)
+{
+    sesion.Ajustes.HISTORIA = false;
+    IntentoAnterior("2026-12-10T11:00:00Z", 512);
+    bool boton = true, panel = true;
+    QRect leyenda;
+    Muestra([&](TFResult& v) {
+        boton = Hijo("HistoriaBtn").isVisible();
+        panel = Hijo("PanelHistoria").isVisible();
+        leyenda = Hijo("VisorLeyenda").geometry();
+        QTest::keyClick(&v, Qt::Key_H);
+    });
+    EXPECT_FALSE(boton);
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(leyenda, QRect(19, 402, 381, 39));
+    EXPECT_EQ(leida->count(), 0);
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_EQ(Guardados().size(), 2u);
+}
+
+// Stores that give no history: the window offers nothing and says nothing.
+struct CasoSinHistoria {
+    const char* nombre;
+    std::function<void(TSesion&, const CarpetaTemporal& carpeta)> prepara;
+};
+
+class SinHistoria : public ConHistoria, public ::testing::WithParamInterface<CasoSinHistoria> {};
+
+TEST_P(SinHistoria, NoHayBotonNiPanelNiMensaje)
+{
+    GetParam().prepara(sesion, carpeta);
+    almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+    bool leyo = false, boton = true, panel = true, seguia = false;
+    Muestra([&](TFResult& v) {
+        leyo = EsperaHistoria();
+        QCoreApplication::processEvents();
+        boton = Hijo("HistoriaBtn").isVisible();
+        panel = Hijo("PanelHistoria").isVisible();
+        // H is then any key: it ends the program.
+        seguia = v.isVisible();
+        QTest::keyClick(&v, Qt::Key_H);
+    });
+    EXPECT_TRUE(leyo);
+    EXPECT_EQ(leida->takeFirst().at(0).toInt(), 0);
+    EXPECT_FALSE(boton);
+    EXPECT_FALSE(panel);
+    EXPECT_TRUE(seguia);
+    EXPECT_EQ(fin->count(), 1);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, SinHistoria,
+    ::testing::Values(CasoSinHistoria{"AlmacenApagado", [](TSesion& s, const CarpetaTemporal&) {
+                                          s.Ajustes.TIPO = "NINGUNO";
+                                      }},
+                      CasoSinHistoria{"CarpetaQueNoExiste",
+                                      [](TSesion& s, const CarpetaTemporal& c) {
+                                          s.CarpetaResultados = c / "no-existe/";
+                                      }},
+                      CasoSinHistoria{"ArchivoQueNoEsUnaBase",
+                                      [](TSesion& s, const CarpetaTemporal&) {
+                                          std::ofstream(s.CarpetaResultados + "intentos.db") << "no es una base";
+                                      }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }

@@ -114,6 +114,7 @@ const std::vector<Ajuste> Ajustes{
     AJUSTE("ALMACEN", "CONEXION", CONEXION, "", "host=servidor dbname=quentil"),
     AJUSTE("ALMACEN", "AVISA_FALLA", AVISA_FALLA, "FALSE", "TRUE"),
     AJUSTE("RESULTADOS", "REVISION", REVISION, "FALSE", "TRUE"),
+    AJUSTE("RESULTADOS", "HISTORIA", HISTORIA, "FALSE", "TRUE"),
 };
 
 #undef AJUSTE
