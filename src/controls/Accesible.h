@@ -6,7 +6,8 @@
 //   - TNmalla is a table of cells named "Pregunta N"; a cell's value is the
 //     answer letter and its states are those of TNmalla::EstadosCelda
 //     (answered is checked, visited is traversed, current is focused and
-//     selected, blocked is disabled), with their words as its description.
+//     selected, blocked is disabled; flagged for review has no state of its
+//     own), with their words as its description.
 //     A new state of the cells is added in EstadosCelda and reaches the
 //     screen reader with nothing else to change.
 //   - TBtnCool is a button named by its accessibleName or the label whose

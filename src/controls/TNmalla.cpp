@@ -202,6 +202,7 @@ void TNmalla::PonBandera(int Numero, bool on)
     if (!EnRango(Numero))
         return;
     banderas_[Numero] = on;
+    AnunciaEstado(Numero);
     if (!Visible() || imagen_.isNull() || reconstruir_)
         return;
     if (on) {
@@ -330,6 +331,7 @@ TNmalla::TEstadoCelda TNmalla::EstadoCelda(int Numero) const
     e.visitada = visitas_[Numero] > 0;
     e.actual = Numero == actual_;
     e.bloqueada = !EnRango(Numero) || !marcas_[Numero];
+    e.marcada = banderas_[Numero];
     return e;
 }
 
@@ -345,6 +347,8 @@ QStringList TNmalla::EstadosCelda(int Numero) const
         palabras << QStringLiteral("actual");
     if (e.bloqueada)
         palabras << QStringLiteral("bloqueada");
+    if (e.marcada)
+        palabras << QStringLiteral("marcada para revisar");
     return palabras;
 }
 
@@ -379,6 +383,16 @@ void TNmalla::AnunciaValor(int n)
         return;
     QAccessibleValueChangeEvent valor(celda, LetraRespuesta(valores_[n]));
     accesible::Anuncia(&valor);
+}
+
+void TNmalla::AnunciaEstado(int n)
+{
+    QAccessibleInterface* malla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* celda = malla ? malla->child(n - 1) : nullptr;
+    if (!celda)
+        return;
+    QAccessibleEvent descripcion(celda, QAccessible::DescriptionChanged);
+    accesible::Anuncia(&descripcion);
 }
 
 void TNmalla::SetAltoMaximo(int pixeles)

@@ -130,10 +130,11 @@ public:
         bool visitada = false;
         bool actual = false;
         bool bloqueada = false;
+        bool marcada = false;  // flagged for review (PonBandera)
     };
     TEstadoCelda EstadoCelda(int Numero) const;
     // The words of those states, in that order ("respondida", "visitada",
-    // "actual", "bloqueada").
+    // "actual", "bloqueada", "marcada para revisar").
     QStringList EstadosCelda(int Numero) const;
     // "Pregunta N".
     static QString NombreCelda(int Numero);
@@ -209,6 +210,8 @@ private:
     // Tells a screen reader of cell n: now current, or a new value.
     void AnunciaActual();
     void AnunciaValor(int n);
+    // Tells a screen reader that cell n's states (its description) changed.
+    void AnunciaEstado(int n);
 
     GeometriaMalla geometria_;
     int noBotones_ = 100;

@@ -136,6 +136,20 @@ TEST_F(MallaAccesible, MoverLaCeldaActualYContestarSeAnuncian)
     EXPECT_EQ(grabadora.eventos.size(), antes);
 }
 
+TEST_F(MallaAccesible, UnaCeldaMarcadaParaRevisarLoDiceYSeAnuncia)
+{
+    GrabadoraAccesible grabadora;
+    malla->PonBandera(5, true);
+    EXPECT_EQ(De(malla)->child(4)->text(QAccessible::Description), QStringLiteral("marcada para revisar"));
+    EXPECT_EQ(grabadora.Cuenta(QAccessible::DescriptionChanged, QStringLiteral("Pregunta 5")), 1);
+    malla->PonValor(5, 2);
+    EXPECT_EQ(De(malla)->child(4)->text(QAccessible::Description),
+              QStringLiteral("respondida, marcada para revisar"));
+    malla->PonBandera(5, false);
+    EXPECT_EQ(De(malla)->child(4)->text(QAccessible::Description), QStringLiteral("respondida"));
+    EXPECT_EQ(grabadora.Cuenta(QAccessible::DescriptionChanged, QStringLiteral("Pregunta 5")), 2);
+}
+
 TEST_F(MallaAccesible, UnaCeldaFueraDelMarcoNoSeVeParaElLector)
 {
     malla->SetNoBotones(30);
