@@ -16,48 +16,12 @@ std::string Hex(unsigned valor, int cifras)
     return texto;
 }
 
-// Length of the UTF-8 character at s[i] and its code point; 0 when the bytes
-// there are not one.
-std::size_t CaracterUtf8(std::string_view s, std::size_t i, std::uint32_t& cp)
-{
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t largo = 0;
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    }
-    if ((b & 0xE0) == 0xC0) {
-        cp = b & 0x1F;
-        largo = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-        cp = b & 0x0F;
-        largo = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-        cp = b & 0x07;
-        largo = 4;
-    } else {
-        return 0;
-    }
-    if (i + largo > s.size())
-        return 0;
-    for (std::size_t k = 1; k < largo; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr std::uint32_t minimo[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimo[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return largo;
-}
-
 // Why the character at `pos` of a UTF-8 line has no Windows-1252 byte, and
 // how many bytes to step over it.
 std::string QueHayEn(std::string_view linea, std::size_t pos, std::size_t& salto)
 {
     std::uint32_t cp = 0;
-    const std::size_t largo = CaracterUtf8(linea, pos, cp);
+    const std::size_t largo = DecodificaUtf8(linea, pos, cp);
     if (largo > 1) {
         salto = largo;
         return "character U+" + Hex(cp, 4) + " cannot be written in Windows-1252";
@@ -167,7 +131,7 @@ bool PareceUtf8(const TLineas& lineas, std::size_t& indice, std::string& muestra
         bool valido = true;
         for (std::size_t k = 0; k < l.size() && valido;) {
             std::uint32_t cp = 0;
-            const std::size_t largo = CaracterUtf8(l, k, cp);
+            const std::size_t largo = DecodificaUtf8(l, k, cp);
             if (largo == 0)
                 valido = false;
             else if (largo > 1 && primero == std::string::npos)

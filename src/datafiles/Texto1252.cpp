@@ -47,7 +47,8 @@ int ByteDe(std::uint32_t cp)
     return -1;
 }
 
-// Decodes one UTF-8 character at s[i]; returns its length or 0 when invalid.
+}
+
 std::size_t DecodificaUtf8(std::string_view s, std::size_t i, std::uint32_t& cp)
 {
     auto b = static_cast<unsigned char>(s[i]);
@@ -79,8 +80,6 @@ std::size_t DecodificaUtf8(std::string_view s, std::size_t i, std::uint32_t& cp)
     if (cp < minimo[largo] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
     return largo;
-}
-
 }
 
 std::string Cp1252AUtf8(std::string_view texto)

@@ -2,6 +2,8 @@
 // (Windows-1252 bytes); these two functions are the only way across.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,11 @@ std::string Cp1252AUtf8(std::string_view texto);
 // holds a character that Windows-1252 cannot represent; `posicion` then gets
 // the byte offset of the offending character.
 bool Utf8ACp1252(std::string_view texto, std::string& salida, std::size_t* posicion = nullptr);
+
+// Decodes the UTF-8 character at s[i] into its code point `cp`; returns its
+// length in bytes, or 0 when the bytes there are not one (overlong forms,
+// surrogates and values past U+10FFFF included).
+std::size_t DecodificaUtf8(std::string_view s, std::size_t i, std::uint32_t& cp);
 
 // The Windows-1252 byte of one character (a Unicode code point); false when
 // Windows-1252 cannot represent it.
