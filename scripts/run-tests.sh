@@ -63,14 +63,17 @@ fi
 
 # A desktop: a virtual X server of its own, 800 x 600, where the windows'
 # automatic scale (INTERFACE/ESCALA=AUTO) is 1: the desktop test clicks the
-# layouts' own coordinates.
+# layouts' own coordinates. It never resets: by default the server starts
+# over when its last client leaves (the readiness probe below, or one desktop
+# test while another is connecting), and a program connecting in that moment
+# is refused.
 if command -v Xvfb >/dev/null; then
   if [ -n "${QUENTIL_TEST_DISPLAY_NUM:-}" ]; then
-    Xvfb ":$QUENTIL_TEST_DISPLAY_NUM" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$QUENTIL_TEST_DISPLAY_NUM" -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     pids+=($!)
     echo "$QUENTIL_TEST_DISPLAY_NUM" >"$work/pantalla"
   else
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/pantalla" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/pantalla" >/dev/null 2>&1 &
     pids+=($!)
   fi
   for _ in $(seq 1 100); do
