@@ -1,12 +1,12 @@
 # The commands of the project (see README.md):
-#   make run      build everything and start the program on its demo installation
+#   make run      build the program, its tool and the demo, and start the program on its demo installation
 #   make test     build everything and run the whole test suite headless
-#   make package  build everything and make the Debian package build/quentil_<version>_<arch>.deb
+#   make package  build the program and its package files, and make the Debian package build/quentil_<version>_<arch>.deb
 
 .PHONY: run test package
 
 run:
-	@./scripts/build.sh
+	@./scripts/build.sh run
 	@./scripts/run.sh
 
 test:
@@ -14,5 +14,5 @@ test:
 	@./scripts/run-tests.sh
 
 package:
-	@./scripts/build.sh
+	@./scripts/build.sh package
 	@./scripts/paquete.sh

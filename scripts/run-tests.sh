@@ -110,4 +110,5 @@ else
   echo "warning: no PostgreSQL server programs (scripts/setup.sh installs them); the results store tests will report it" >&2
 fi
 
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300
+# Arguments go to ctest (for instance -R Almacen to run some tests only).
+ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" --timeout 300 "$@"

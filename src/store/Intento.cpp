@@ -61,7 +61,18 @@ std::string IntentoAJson(const TIntento& i)
                                      {"omitidas", s.Omitidas},
                                      {"puntaje", s.Puntaje}});
     }
-    const QJsonObject o{{"id", Q(i.Id)},
+    QJsonArray respuestas;
+    for (const TRespuestaIntento& r : i.Respuestas) {
+        respuestas.append(QJsonObject{{"posicion", r.Posicion},
+                                      {"seccion", Q(r.Seccion)},
+                                      {"version", r.Version},
+                                      {"reactivo", r.Reactivo},
+                                      {"elemento", Q(r.Elemento)},
+                                      {"eleccion", Q(r.Eleccion)},
+                                      {"marcada", r.Marcada},
+                                      {"segundos", r.Segundos}});
+    }
+    QJsonObject o{{"id", Q(i.Id)},
                         {"instalacion", Q(i.Instalacion)},
                         {"ficha", Q(i.Ficha)},
                         {"nombre", Q(i.Nombre)},
@@ -80,6 +91,8 @@ std::string IntentoAJson(const TIntento& i)
                         {"nose", i.NoSe},
                         {"omitidas", i.Omitidas},
                         {"secciones", secciones}};
+    if (!respuestas.isEmpty())
+        o.insert(QLatin1String("respuestas"), respuestas);
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
@@ -123,6 +136,25 @@ TIntento IntentoDeJson(const std::string& json)
         s.Omitidas = Entero(so, "omitidas");
         s.Puntaje = Real(so, "puntaje");
         i.Secciones.push_back(s);
+    }
+    const QJsonValue respuestas = o.value(QLatin1String("respuestas"));
+    if (!respuestas.isUndefined() && !respuestas.isArray())
+        throw EAlmacen("pending copy whose responses are not a list");
+    for (const QJsonValue& v : respuestas.toArray()) {
+        const QJsonObject ro = v.toObject();
+        TRespuestaIntento r;
+        r.Posicion = Entero(ro, "posicion");
+        r.Seccion = Texto(ro, "seccion");
+        r.Version = Entero(ro, "version");
+        r.Reactivo = Entero(ro, "reactivo");
+        r.Elemento = Texto(ro, "elemento");
+        r.Eleccion = Texto(ro, "eleccion");
+        const QJsonValue marcada = ro.value(QLatin1String("marcada"));
+        if (!marcada.isBool())
+            throw EAlmacen("pending copy with a response without marcada");
+        r.Marcada = marcada.toBool();
+        r.Segundos = Entero(ro, "segundos");
+        i.Respuestas.push_back(r);
     }
     return i;
 }

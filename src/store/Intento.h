@@ -27,6 +27,29 @@ struct TSeccionIntento {
     friend bool operator==(const TSeccionIntento&, const TSeccionIntento&) = default;
 };
 
+// What the applicant did at one position of the attempt. An attempt kept
+// before responses were recorded has none; it stays valid.
+struct TRespuestaIntento {
+    // 1, 2, ... in the order the applicant's exam showed the items.
+    int Posicion = 0;
+    // The item in the bank: its section's name, the version drawn and the
+    // item's number in that version's item file.
+    std::string Seccion;
+    int Version = 0;
+    int Reactivo = 0;
+    // The item's name within the exam, the same in every attempt and
+    // every version: "<section name>/<item id>".
+    std::string Elemento;
+    // The bank option chosen: "1".."5" (1 is the right one), "N" for
+    // "no se", empty when the position was left unanswered.
+    std::string Eleccion;
+    bool Marcada = false;
+    // Seconds the position was on screen; -1 when not known.
+    int Segundos = -1;
+
+    friend bool operator==(const TRespuestaIntento&, const TRespuestaIntento&) = default;
+};
+
 struct TIntento {
     std::string Id;
     // The installation: the name of its results folder (QUENTIL_DEMO).
@@ -53,6 +76,9 @@ struct TIntento {
     int Omitidas = 0;
     // The section rows in the exam's display order, headings included.
     std::vector<TSeccionIntento> Secciones;
+    // One per position, in position order; empty for an attempt kept
+    // without them.
+    std::vector<TRespuestaIntento> Respuestas;
     // In a history that includes this workstation's copies not yet sent to
     // the lab's server: true for those (Numero is then 0).
     bool Pendiente = false;
@@ -68,7 +94,9 @@ std::string FechaIso(std::chrono::system_clock::time_point momento);
 std::string NombrePuesto();
 
 // The attempt as one JSON object and back: the form of the copy that waits
-// on the workstation. IntentoDeJson raises EAlmacen for text that is not an
+// on the workstation and of the one parameter a lab's server takes it in.
+// Its "respuestas" array (posicion, seccion, version, reactivo, elemento,
+// eleccion, marcada, segundos) may be missing: an older copy has none. IntentoDeJson raises EAlmacen for text that is not an
 // attempt.
 std::string IntentoAJson(const TIntento& intento);
 TIntento IntentoDeJson(const std::string& json);

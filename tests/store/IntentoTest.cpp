@@ -41,6 +41,20 @@ TEST(Intento, LaCopiaPendienteVuelveIgual)
     EXPECT_EQ(IntentoDeJson(IntentoAJson(i)), i);
 }
 
+TEST(Intento, LasRespuestasVanConLaCopiaYUnaCopiaSinEllasSigueValiendo)
+{
+    TIntento i = IntentoDePrueba("9f3d");
+    i.Respuestas = {{1, "Matem\xC3\xA1ticas", 2, 7, "Matem\xC3\xA1ticas/7", "3", true, 41},
+                    {2, "Lectura", 1, 1, "Lectura/1", "N", false, -1},
+                    {3, "Lectura", 1, 4, "Lectura/4", "", false, 0}};
+    EXPECT_EQ(IntentoDeJson(IntentoAJson(i)), i);
+
+    TIntento sin = IntentoDePrueba("9f3e");
+    const std::string json = IntentoAJson(sin);
+    EXPECT_EQ(json.find("respuestas"), std::string::npos);
+    EXPECT_TRUE(IntentoDeJson(json).Respuestas.empty());
+}
+
 struct Ilegible {
     const char* nombre;
     const char* json;
