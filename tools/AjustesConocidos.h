@@ -1,19 +1,13 @@
-// Every configuration entry the program reads, with the type it reads it as
-// and its default. `check` compares a configuration's sections and entries
-// with this table; a setting the program learns to read belongs here too.
+// `check`'s questions about the configuration's entries, answered from the
+// program's own table of settings (session/TablaAjustes.h): what the program
+// reads is exactly what `check` knows.
 #pragma once
 
+#include "session/TablaAjustes.h"
+
 #include <string>
-#include <vector>
 
-enum class TipoAjuste { Entero, Logico, Real, Texto };
-
-struct TAjusteConocido {
-    std::string seccion;
-    std::string entrada;
-    TipoAjuste tipo;
-    std::string defecto;
-};
+using TAjusteConocido = TDefinicionAjuste;
 
 // The known entry of that section (names exact), or null. DATO1, DATO2, ...
 // and L1 to L30 are known by their pattern.

@@ -324,18 +324,18 @@ private:
     {
         const std::string dicho = U(nombre) + "=" + Q(valor);
         if (valor.empty()) {
-            if (!k.defecto.empty())
-                inf_.Aviso(Configuracion, n, U(nombre) + " is empty: the program uses the default " + Q(k.defecto));
+            if (*k.Defecto != '\0')
+                inf_.Aviso(Configuracion, n, U(nombre) + " is empty: the program uses the default " + Q(k.Defecto));
             return;
         }
         const bool espacio = Recorta(valor) != valor;
-        switch (k.tipo) {
+        switch (k.Tipo) {
         case TipoAjuste::Entero: {
             int v = 0;
             if (!TextoAEntero(valor, v))
                 inf_.Error(Configuracion, n,
                            dicho + (espacio ? " holds a space, so it" : "") +
-                               " is not a whole number: the program uses the default " + k.defecto);
+                               " is not a whole number: the program uses the default " + k.Defecto);
             break;
         }
         case TipoAjuste::Logico:
@@ -351,13 +351,13 @@ private:
             double v = 0;
             if (TextoAReal(valor, v))
                 break;
-            if (nombre == "MED_PREPA" || nombre == "DESV_PREPA")
+            if (k.Regla == ReglaAjuste::RealObligatorio)
                 inf_.Error(Configuracion, n,
                            dicho + " is not a number written with \".\": the program rejects the whole "
                                    "configuration (\"No se reconoce el archivo de configuración.\")");
             else
                 inf_.Error(Configuracion, n,
-                           dicho + " is not a number written with \".\": the program uses the default " + k.defecto);
+                           dicho + " is not a number written with \".\": the program uses the default " + k.Defecto);
             break;
         }
         case TipoAjuste::Texto:

@@ -2,6 +2,8 @@
 // not give it, the value read when it does, and how the texts are read.
 #include "session/Ajustes.h"
 
+#include "session/TablaAjustes.h"
+
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <locale>
 #include <sstream>
@@ -85,6 +88,7 @@ const std::vector<Ajuste> Ajustes{
     AJUSTE("INTERFACE", "BOTON3", BOTON3, "Salir", "Fuera"),
     AJUSTE("INTERFACE", "LETRERO1", LETRERO1, "VELDRIX", "Instrucciones"),
     AJUSTE("INTERFACE", "LETRERO3", LETRERO3, "VELDRIX", "Leyenda"),
+    AJUSTE("INTERFACE", "ESCALA", ESCALA, "AUTO", "1.5"),
     AJUSTE("PERMUTA", "PERM_REACTIVOS", PERM_REACTIVOS, "TRUE", "FALSE"),
     AJUSTE("PERMUTA", "PERM_OPCIONES", PERM_OPCIONES, "TRUE", "FALSE"),
     AJUSTE("PERMUTA", "PERM_VERSIONES", PERM_VERSIONES, "FALSE", "TRUE"),
@@ -118,6 +122,19 @@ const std::vector<Ajuste> Ajustes{
 };
 
 #undef AJUSTE
+
+// A setting added to the program's table gets a row above.
+TEST(Ajustes, CadaAjusteDeLaTablaTieneSuFilaEnEstaPrueba)
+{
+    for (const TDefinicionAjuste& d : TablaAjustes()) {
+        if (d.Regla == ReglaAjuste::Datos || d.Regla == ReglaAjuste::Sello)
+            continue;  // the data items and the seal have tests of their own
+        const bool tiene = std::any_of(Ajustes.begin(), Ajustes.end(), [&](const Ajuste& a) {
+            return DefinicionAjuste(a.seccion, a.entrada) == &d;
+        });
+        EXPECT_TRUE(tiene) << d.Seccion << "/" << d.Entrada;
+    }
+}
 
 class CadaAjuste : public ::testing::TestWithParam<Ajuste> {};
 
