@@ -10,6 +10,7 @@
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/StringData.h"
+#include "signin/Acceso.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Califica.h"
 #include "exam/DefinicionExamen.h"

@@ -22,7 +22,3 @@
 std::optional<Forma> Comprueba(const std::string& carpeta, std::optional<Forma> forma, TInforme& informe,
                                const std::string& excluida = {});
 
-// The characters the applicant-number field of the sign-in window refuses,
-// and its length: a number holding one of them can never be typed.
-inline constexpr char CaracteresVedados[] = ".,!@#$%^&*()\" ?><:;~`/\\[]+=-_";
-inline constexpr std::size_t LargoFicha = 10;

@@ -103,6 +103,7 @@ ThtmlLite* Vista(QWidget* padre, const char* nombre, int x, int y, int w, int h)
 TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       sesion_(sesion),
+      acceso_(sesion),
       image1(new TCoolForm(this)),
       edtFicha(new QLineEdit(this)),
       BtnBusca(Boton(this, "BtnBusca", 112, 24, "...", 13, 5)),
@@ -133,7 +134,7 @@ TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
     edtFicha->setObjectName(QStringLiteral("edtFicha"));
     edtFicha->setGeometry(24, 29, 73, 25);
     edtFicha->setFont(Fuente(QStringLiteral("Arial"), 13));
-    edtFicha->setMaxLength(10);
+    edtFicha->setMaxLength(static_cast<int>(LargoFicha));
     edtFicha->setToolTip(QStringLiteral("No. Ficha"));
     BtnBusca->setFont(Fuente(QStringLiteral("Arial"), 16, true));
     BtnBusca->SetFontColor(Qt::white);
@@ -254,7 +255,6 @@ TFEntrada::~TFEntrada() { FormDestroy(); }
 void TFEntrada::FormCreate()
 {
     Mtrabajo.assign(1, "Mtrabajo");
-    mtitulos.clear();
     // The three round buttons share one strip.
     BtnTutor->SetBotones(BtnInicia->Botones());
     BtnSalir->SetBotones(BtnInicia->Botones());
@@ -277,7 +277,6 @@ void TFEntrada::FormCreate()
 void TFEntrada::FormDestroy()
 {
     Mtrabajo.clear();
-    mtitulos.clear();
 }
 
 std::string TFEntrada::SoloLeeIni()
@@ -295,11 +294,9 @@ std::string TFEntrada::SoloLeeIni()
     lblSalir->setText(AQString(a.BOTON3));
     // An unreadable configuration stopped before the data items.
     if (error != MensajeConfiguracionIlegible()) {
-        mtitulos.clear();
         Mtrabajo.clear();
         Mtrabajo.push_back(a.LEYENDA);
         Visor1->LoadFromLines(Mtrabajo);
-        mtitulos = a.Titulos;
     }
     return error;
 }
@@ -319,11 +316,7 @@ void TFEntrada::FormActivate()
     Tag = 1;
     // The exam start takes the key with it for the sheet and the items.
     llaveDatos_ = static_cast<std::uint16_t>(sesion_.Ajustes.C_3);
-    Fichas1.Llave = llaveDatos_;
-    Contenedor.Llave = llaveDatos_;
-    Contenedor1.Llave = llaveDatos_;
-    Lista1.Llave = llaveDatos_;
-    Lista2.Llave = llaveDatos_;
+    acceso_.PonLlave(llaveDatos_, sesion_.Ajustes.ENCRIPTA_FICHAS);
     try {
         VaciaIni();
         Mtrabajo.clear();
@@ -336,13 +329,10 @@ void TFEntrada::FormActivate()
 
 void TFEntrada::VaciaIni()
 {
-    const TAjustes& a = sesion_.Ajustes;
-    Fichas1.Encriptado = a.ENCRIPTA_FICHAS;
-    if (a.TUTOR) {
+    if (sesion_.Ajustes.TUTOR) {
         LblTutor->show();
         BtnTutor->show();
-        SplitLines(ReadWholeFile(sesion_.CarpetaDatos + "tutor.txt"), Memo1);
-        Visor2->LoadFromLines(Memo1);
+        Visor2->LoadFromLines(acceso_.TextoTutor());
     } else {
         LblTutor->hide();
         BtnTutor->hide();
@@ -409,11 +399,7 @@ template <class F> void TFEntrada::Protegido(F&& f)
     }
 }
 
-bool TFEntrada::CaracterVedado(QChar c)
-{
-    static const QString vedados = QStringLiteral(".,!@#$%^&*()\" ?><:;~`/\\[]+=-_");
-    return vedados.contains(c);
-}
+bool TFEntrada::CaracterVedado(QChar c) { return CaracterVedadoEnFicha(c.unicode()); }
 
 bool TFEntrada::Imprimible1252(QChar c)
 {
@@ -499,7 +485,7 @@ void TFEntrada::edtFichaChange()
 {
     LimpiaFicha();
     const std::string ficha = DeQString(edtFicha->text());
-    const bool mostrar = !ficha.empty() && ficha == Fichas1.Campo(1);
+    const bool mostrar = !ficha.empty() && ficha == acceso_.Campo(1);
     BtnInicia->setVisible(mostrar);
     lblContinuar->setVisible(mostrar);
 }
@@ -523,7 +509,7 @@ void TFEntrada::BuscaFicha()
         ShowMessage(W("Teclea el número de ficha "), TipoMensaje::Informacion);
         return;
     }
-    if (Fichas1.Busca(DeQString(edtFicha->text()), sesion_.CarpetaPrograma + "veldrix2.exf"))
+    if (acceso_.Busca(DeQString(edtFicha->text())))
         MuestraDatos();
     else if (sesion_.Ajustes.PUEDE_CAPTURAR)
         IniciaRegistro();
@@ -534,25 +520,7 @@ void TFEntrada::BuscaFicha()
 void TFEntrada::MuestraDatos()
 {
     const TAjustes& a = sesion_.Ajustes;
-    TLineas lineas;
-    for (int k = 1; k <= a.VISIBLES; ++k) {
-        const std::size_t i = static_cast<std::size_t>(k - 1);
-        const std::string titulo = i < mtitulos.size() ? mtitulos[i] : std::string();
-        const std::string enlace = i < a.Enlaces.size() ? a.Enlaces[i] : std::string("-");
-        const std::string inicio = "<B><FONT COLOR=\"00FF01\">" + titulo + " </B></FONT>";
-        if (enlace == "-") {
-            lineas.push_back(inicio + Fichas1.Campo(k) + "<BR></FONT>");
-        } else {
-            // A code that is not in its lookup file shows the name of the
-            // last successful lookup.
-            Contenedor.Busca(Fichas1.Campo(k), sesion_.CarpetaDatos + enlace);
-            lineas.push_back(inicio + Contenedor.Campo(2) + "<BR>");
-            if (k == a.POS_ENLACE) {
-                sesion_.NumExamen = Contenedor.Campo(3);
-                sesion_.NombreEnlace = Contenedor.Campo(2);
-            }
-        }
-    }
+    const TLineas lineas = acceso_.DatosDelAspirante();
     edtFicha->setReadOnly(a.UNA_FICHA);
     BtnBusca->setVisible(!a.UNA_FICHA);
     Visor->LoadFromLines(lineas);
@@ -563,28 +531,9 @@ void TFEntrada::MuestraDatos()
 void TFEntrada::IniciaRegistro()
 {
     const TAjustes& a = sesion_.Ajustes;
-    // The data item that links an applicant to an exam must be one of the
-    // items shown, and its lists must be readable; otherwise a registration
-    // could not give the applicant an exam.
-    if (a.POS_ENLACE < 1 || a.POS_ENLACE > a.VISIBLES ||
-        static_cast<std::size_t>(a.POS_ENLACE) > a.Enlaces.size()) {
-        ShowMessage(W("No es posible registrar: la configuración no indica cuál de los datos enlaza "
-                      "al aspirante con su examen (DATOS/POS_ENLACE)."),
-                    TipoMensaje::Error);
+    if (const std::string error = acceso_.PreparaRegistro(); !error.empty()) {
+        ShowMessage(error, TipoMensaje::Error);
         return;
-    }
-    const std::size_t enlace = static_cast<std::size_t>(a.POS_ENLACE - 1);
-    for (std::size_t i : {enlace, enlace + 1}) {
-        if (i >= a.Enlaces.size() || a.Enlaces[i] == "-")
-            continue;
-        TLista& lista = i == enlace ? Lista1 : Lista2;
-        try {
-            lista.Lee(sesion_.CarpetaDatos + a.Enlaces[i]);
-        } catch (const std::exception&) {
-            ShowMessage(W("No es posible registrar: no se puede leer la lista ") + a.Enlaces[i] + ".",
-                        TipoMensaje::Error);
-            return;
-        }
     }
 
     captionContinuar_ = lblContinuar->text();
@@ -598,14 +547,12 @@ void TFEntrada::IniciaRegistro()
     cbCarrera->setEnabled(true);
     cbCarrera->clear();
 
-    if (a.SOLO_UNA_CARRERA)
-        Lista1.DejaSolo(a.CARRERA_FIJA);
-    if (Lista1.Renglones().empty()) {
+    if (acceso_.Opciones().empty()) {
         cbCarrera->hide();
     } else {
         {
             const QSignalBlocker bloqueo(cbCarrera);
-            for (const auto& nombre : Lista1.Nombres())
+            for (const auto& nombre : acceso_.Opciones())
                 cbCarrera->addItem(AQString(nombre));
             // Nothing is chosen until the applicant chooses.
             cbCarrera->setCurrentIndex(-1);
@@ -635,17 +582,8 @@ void TFEntrada::Registra()
     repaint();
     bool agregado = false;
     try {
-        const int elegida = cbCarrera->currentIndex();
-        std::string registro = DeQString(edtFicha->text()) + "," + DeQString(edtNombre->text());
-        if (!Lista1.Renglones().empty())
-            registro += "," + Lista1.ClaveDe(elegida);
-        if (!Lista2.Renglones().empty())
-            registro += "," + Lista2.ClaveDe(elegida);
-        const Fecha hoy = PlataformaActual().Hoy();
-        char fecha[16];
-        std::snprintf(fecha, sizeof fecha, "%02d/%02d/%04d", hoy.dia, hoy.mes, hoy.anio);
-        registro += std::string(",") + fecha + ",0";
-        agregado = Fichas1.Agrega(registro, sesion_.CarpetaPrograma + "veldrix2.exf");
+        agregado = acceso_.Registra(DeQString(edtFicha->text()), DeQString(edtNombre->text()),
+                                    cbCarrera->currentIndex());
         QApplication::restoreOverrideCursor();
         if (agregado) {
             DevuelveCaptions();
@@ -657,8 +595,7 @@ void TFEntrada::Registra()
             lblContinuar->hide();
             Visor->show();
             edtFicha->setFocus();
-            edtFicha->setText(AQString(Fichas1.Campo(1)));
-            sesion_.Ajustes.CARRERA_FIJA = Fichas1.Campo(3);
+            edtFicha->setText(AQString(acceso_.Campo(1)));
             MuestraDatos();
         }
     } catch (const std::exception&) {
@@ -683,7 +620,7 @@ void TFEntrada::Continua()
 
 void TFEntrada::ComienzaExamen()
 {
-    sesion_.PonAspirante(Fichas1.Registro());
+    sesion_.PonAspirante(acceso_.Registro());
     TInicioExamen inicio(sesion_, llaveDatos_);
     const TInicio resultado = inicio.Comienza();
     if (!resultado.Listo()) {

@@ -16,9 +16,8 @@
 #pragma once
 
 #include "datafiles/EncryptIt.h"
-#include "datafiles/Lista.h"
 #include "exam/InicioExamen.h"
-#include "signin/Fichas.h"
+#include "signin/Acceso.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -113,16 +112,9 @@ private:
 
     // Hidden line buffers of the layout.
     TLineas Mtrabajo{"Mtrabajo"};
-    TLineas mtitulos;
-    TLineas Memo1;
 
-    // Non-visual parts: the applicant file, the two lookup files of a
-    // record's codes, the two lookup lists of a registration.
-    TFichas Fichas1;
-    TFichas Contenedor;
-    TFichas Contenedor1;
-    TLista Lista1;
-    TLista Lista2;
+    // The search and the registration of applicants.
+    TAcceso acceso_;
 
     // Controls, named as in the layout.
     TCoolForm* const image1;
