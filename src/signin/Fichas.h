@@ -1,8 +1,7 @@
 // Applicant records. TFichas finds a record by its first field in a file of
-// comma-separated lines, holds its fields and appends records. The sign-in
-// window holds three: Fichas1 for the applicant file "veldrix2.exf",
-// Contenedor and Contenedor1 for the lookup files that turn the codes of a
-// record into names.
+// comma-separated lines, holds its fields and appends records. The sign-in's
+// rules (TAcceso) hold two: one for the applicant file "veldrix2.exf", one
+// for the lookup files that turn the codes of a record into names.
 #pragma once
 
 #include "datafiles/EncryptIt.h"
