@@ -10,6 +10,7 @@
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/StringData.h"
+#include "session/Adaptaciones.h"
 #include "signin/Acceso.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Califica.h"
@@ -112,6 +113,7 @@ public:
         LeeExamenes();
         Listas();
         CompruebaFichas();
+        CompruebaAdaptaciones();
         CompruebaExamenes();
         Tablas();
         CompruebaTutor();
@@ -766,26 +768,78 @@ private:
     }
 
     // The sign-in field takes at most ten characters and refuses some.
-    void NumeroTecleable(const std::string& ficha, std::size_t n)
+    // Datos/adaptaciones.exf, when there is one: every profile line as the
+    // program reads it, and the tools every applicant gets.
+    void CompruebaAdaptaciones()
+    {
+        TAdaptaciones todos;
+        for (const std::string& ajena : AgregaHerramientas(a_.HERRAMIENTAS, todos))
+            ErrorAjuste("ADAPTACIONES", "HERRAMIENTAS",
+                        "HERRAMIENTAS names " + Q(ajena) +
+                            ", which is no tool (ELIMINADOR, LECTURA or PAUSAS): it gives nothing");
+        const std::string rel = std::string("Datos/") + ArchivoAdaptaciones;
+        if (!Arbol().Existe(rel))
+            return;
+        const TLineas* leidas = Dato(rel);
+        if (!leidas)
+            return;
+        std::set<std::string> inscritas;
+        if (const TLineas* fichas = Arbol().Existe(Fichas) ? Arbol().Lineas(Fichas, a_.ENCRIPTA_FICHAS, llave_, llaveDicha_)
+                                                           : nullptr) {
+            for (const std::string& l : *fichas)
+                inscritas.insert(l.substr(0, l.find(',')));
+        }
+        std::map<std::string, std::size_t> primera;
+        for (std::size_t i = 0; i < leidas->size(); ++i) {
+            const std::size_t n = i + 1;
+            if (!EsLineaDePerfil((*leidas)[i]))
+                continue;
+            const TPerfil p = LeePerfil((*leidas)[i]);
+            for (const std::string& e : p.Errores)
+                inf_.Error(rel, n, e + (e.find("again") == std::string::npos ? ": that entry is left out" : ""));
+            if (p.Ficha.empty())
+                continue;
+            NumeroTecleable(p.Ficha, n, rel);
+            if (const auto [it, nueva] = primera.emplace(p.Ficha, n); !nueva) {
+                inf_.Aviso(rel, n,
+                           "applicant " + Q(p.Ficha) + " again (first at line " + N(it->second) +
+                               "): the program uses the first");
+                continue;
+            }
+            if (inscritas.count(p.Ficha))
+                continue;
+            if (a_.PUEDE_CAPTURAR)
+                inf_.Aviso(rel, n,
+                           "applicant " + Q(p.Ficha) +
+                               " is not in the applicant file: the profile applies once that number registers");
+            else
+                inf_.Error(rel, n,
+                           "applicant " + Q(p.Ficha) +
+                               " is not in the applicant file and [CONTROL] PUEDE_CAPTURAR is FALSE: the profile "
+                               "never applies");
+        }
+    }
+
+    void NumeroTecleable(const std::string& ficha, std::size_t n, const std::string& archivo = Fichas)
     {
         if (ficha.empty()) {
-            inf_.Error(Fichas, n, "empty applicant number before the first \",\"");
+            inf_.Error(archivo, n, "empty applicant number before the first \",\"");
             return;
         }
         const auto vedado = ficha.find_first_of(CaracteresVedados);
         const auto control = std::find_if(ficha.begin(), ficha.end(),
                                           [](char c) { return EsControl1252(static_cast<unsigned char>(c)); });
         if (control != ficha.end())
-            inf_.Error(Fichas, n,
+            inf_.Error(archivo, n,
                        "applicant number " + Q(ficha) + " holds a control character (code " +
                            std::to_string(static_cast<unsigned char>(*control)) +
                            "), which the number field refuses: it can never be typed, and it would name no file");
         else if (vedado != std::string::npos)
-            inf_.Error(Fichas, n,
+            inf_.Error(archivo, n,
                        "applicant number " + Q(ficha) + " holds " + Q(ficha.substr(vedado, 1)) +
                            ", which the number field refuses: it can never be typed at sign-in");
         else if (ficha.size() > LargoFicha)
-            inf_.Error(Fichas, n,
+            inf_.Error(archivo, n,
                        "applicant number " + Q(ficha) + " has " + N(ficha.size()) +
                            " characters; the number field takes " + N(LargoFicha));
     }

@@ -100,6 +100,11 @@ struct TAjustes {
     // The results window offers the applicant's earlier attempts at this
     // exam from the results store (none without a store).
     bool HISTORIA = false;
+    // ADAPTACIONES: the tools every applicant gets ("ELIMINADOR,LECTURA,
+    // PAUSAS"; empty: none beyond each applicant's profile) and the speed of
+    // reading aloud in words per minute.
+    std::string HERRAMIENTAS;
+    int VELOCIDAD = 0;
 
     // The data items shown at sign-in: title and lookup file ("-": none).
     std::vector<std::string> Titulos;

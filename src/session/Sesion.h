@@ -9,6 +9,7 @@
 #pragma once
 
 #include "datafiles/MyStringData.h"
+#include "session/Adaptaciones.h"
 #include "session/Ajustes.h"
 
 #include <chrono>
@@ -23,6 +24,9 @@ struct TSesion {
     std::string CarpetaRespaldo;
 
     TAjustes Ajustes;
+    // What the applicant shown may use beyond the exam as configured: the
+    // profile of Datos/adaptaciones.exf and the installation's tools.
+    TAdaptaciones Adaptaciones;
 
     // The applicant's record line, split at ","; field 1 is the applicant
     // number. Empty until an applicant is signed in.

@@ -74,6 +74,8 @@ const std::array Tabla{
     TDefinicionAjuste{"ALMACEN", "AVISA_FALLA", T::Logico, "FALSE", &A::AVISA_FALLA},
     TDefinicionAjuste{"RESULTADOS", "REVISION", T::Logico, "FALSE", &A::REVISION},
     TDefinicionAjuste{"RESULTADOS", "HISTORIA", T::Logico, "FALSE", &A::HISTORIA},
+    TDefinicionAjuste{"ADAPTACIONES", "HERRAMIENTAS", T::Texto, "", &A::HERRAMIENTAS},
+    TDefinicionAjuste{"ADAPTACIONES", "VELOCIDAD", T::Entero, "160", &A::VELOCIDAD},
     // Last: a configuration refused at MED_PREPA or DESV_PREPA reads no data
     // items, and their count must be known first.
     TDefinicionAjuste{"DATOS", "DATO", T::Texto, "DATOS", std::monostate{}, R::Datos},

@@ -5,6 +5,7 @@
 #include "session/Sesion.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 bool CaracterVedadoEnFicha(char32_t c)
@@ -16,6 +17,8 @@ TAcceso::TAcceso(TSesion& sesion) : sesion_(sesion) {}
 
 void TAcceso::PonLlave(std::uint16_t llave, bool fichasEncriptadas)
 {
+    limite_ = sesion_.Ajustes.LIMITE;
+    tieneLimite_ = sesion_.Ajustes.TIENE_LIMITE;
     Fichas1.Llave = llave;
     Fichas1.Encriptado = fichasEncriptadas;
     Contenedor.Llave = llave;
@@ -23,7 +26,34 @@ void TAcceso::PonLlave(std::uint16_t llave, bool fichasEncriptadas)
     Lista2.Llave = llave;
 }
 
-bool TAcceso::Busca(const std::string& ficha) { return Fichas1.Busca(ficha, sesion_.CarpetaPrograma + "veldrix2.exf"); }
+bool TAcceso::Busca(const std::string& ficha)
+{
+    if (!Fichas1.Busca(ficha, sesion_.CarpetaPrograma + "veldrix2.exf"))
+        return false;
+    sesion_.Adaptaciones = AdaptacionesDe(ficha);
+    return true;
+}
+
+TAdaptaciones TAcceso::AdaptacionesDe(const std::string& ficha) const
+{
+    TAdaptaciones a;
+    const std::string archivo = sesion_.CarpetaDatos + ArchivoAdaptaciones;
+    std::error_code ec;
+    if (std::filesystem::exists(archivo, ec)) {
+        TLineas lineas;
+        DecryptFromFile(archivo, Fichas1.Llave, lineas);
+        a = PerfilDe(lineas, ficha);
+    }
+    AgregaHerramientas(sesion_.Ajustes.HERRAMIENTAS, a);
+    return a;
+}
+
+void TAcceso::AplicaTiempo()
+{
+    const TAdaptaciones& a = sesion_.Adaptaciones;
+    sesion_.Ajustes.TIENE_LIMITE = tieneLimite_ && !a.SinLimite();
+    sesion_.Ajustes.LIMITE = a.SinLimite() ? limite_ : a.Limite(limite_);
+}
 
 TLineas TAcceso::DatosDelAspirante()
 {
@@ -45,6 +75,9 @@ TLineas TAcceso::DatosDelAspirante()
             }
         }
     }
+    if (sesion_.Adaptaciones.Alguna())
+        lineas.push_back("<B><FONT COLOR=\"00FF01\">Adaptaciones: </B></FONT>" +
+                         DescripcionDeAdaptaciones(sesion_.Adaptaciones) + "<BR>");
     return lineas;
 }
 
@@ -86,6 +119,7 @@ bool TAcceso::Registra(const std::string& ficha, const std::string& nombre, int 
     registro += std::string(",") + fecha + ",0";
     if (!Fichas1.Agrega(registro, sesion_.CarpetaPrograma + "veldrix2.exf"))
         return false;
+    sesion_.Adaptaciones = AdaptacionesDe(ficha);
     // The applicant's school becomes the one a later registration offers.
     sesion_.Ajustes.CARRERA_FIJA = Fichas1.Campo(3);
     return true;

@@ -7,6 +7,7 @@
 
 #include "datafiles/EncryptIt.h"
 #include "datafiles/Lista.h"
+#include "session/Adaptaciones.h"
 #include "signin/Fichas.h"
 
 #include <cstddef>
@@ -35,15 +36,26 @@ public:
     void PonLlave(std::uint16_t llave, bool fichasEncriptadas);
 
     // Looks applicant `ficha` up in the applicant file; true when found,
-    // and the applicant is then the current one. A file that exists but
+    // and the applicant is then the current one, its accommodations in the
+    // session. A file that exists but
     // cannot be read raises EArchivo.
     bool Busca(const std::string& ficha);
 
     // The lines (HTML) that show the current applicant's data items, one per
     // visible item: its title, then the field or the name its lookup list
-    // gives the code. The item that links the applicant to an exam sets the
+    // gives the code; then the accommodations that apply, when any. The item that links the applicant to an exam sets the
     // session's exam number and linking name.
     TLineas DatosDelAspirante();
+
+    // The accommodations of applicant `ficha`: its profile in
+    // Datos/adaptaciones.exf (none when the file is missing) and the tools
+    // the installation gives everyone. Kept in the session for the applicant
+    // shown. A profiles file that exists but cannot be read raises EArchivo.
+    TAdaptaciones AdaptacionesDe(const std::string& ficha) const;
+
+    // Sets the time limit of the exam about to start from the configured one
+    // and the session's accommodations (extra time, or none).
+    void AplicaTiempo();
 
     // Readies a registration: reads the lookup lists of the linking data
     // item and the one after it. Empty when ready, otherwise the message
@@ -68,6 +80,9 @@ public:
 
 private:
     TSesion& sesion_;
+    // The time limit as configured, before any accommodation.
+    int limite_ = 0;
+    bool tieneLimite_ = false;
     // The applicant file, the lookup file of a record's codes (it keeps the
     // last name it found: a code missing from its list shows that name, as
     // it always did) and the two lookup lists of a registration.

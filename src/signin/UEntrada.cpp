@@ -621,6 +621,7 @@ void TFEntrada::Continua()
 void TFEntrada::ComienzaExamen()
 {
     sesion_.PonAspirante(acceso_.Registro());
+    acceso_.AplicaTiempo();
     TInicioExamen inicio(sesion_, llaveDatos_);
     const TInicio resultado = inicio.Comienza();
     if (!resultado.Listo()) {

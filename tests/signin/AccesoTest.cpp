@@ -109,6 +109,50 @@ TEST(Acceso, ConUnaSolaEscuelaElRegistroOfreceSoloLaFija)
     EXPECT_EQ(i.acceso.Opciones(), TLineas{"Derecho"});
 }
 
+TEST(Acceso, ElPerfilYLasHerramientasDeTodosSeMuestranYAlarganElTiempo)
+{
+    Instalacion i;
+    EncryptToFile(i.sesion.CarpetaDatos + "adaptaciones.exf", Llave,
+                  {"; extra time granted 2026-11-02", "1001,TIEMPO=1.5,CONTRASTE=AMARILLO_AZUL"});
+    i.sesion.Ajustes.HERRAMIENTAS = "PAUSAS";
+    i.sesion.Ajustes.LIMITE = 90;
+    i.sesion.Ajustes.TIENE_LIMITE = true;
+    i.acceso.PonLlave(Llave, true);
+
+    ASSERT_TRUE(i.acceso.Busca("1001"));
+    EXPECT_EQ(i.acceso.DatosDelAspirante().back(),
+              "<B><FONT COLOR=\"00FF01\">Adaptaciones: </B></FONT>tiempo x1.5, colores amarillo sobre azul, "
+              "pausas (P)<BR>");
+    i.acceso.AplicaTiempo();
+    EXPECT_EQ(i.sesion.Ajustes.LIMITE, 135);
+    // Another applicant searched before the exam starts takes the
+    // configured limit again, not the extended one.
+    ASSERT_TRUE(i.acceso.Busca("1002"));
+    EXPECT_EQ(TextoDeAdaptaciones(i.sesion.Adaptaciones), "PAUSAS=SI");
+    i.acceso.AplicaTiempo();
+    EXPECT_EQ(i.sesion.Ajustes.LIMITE, 90);
+    EXPECT_TRUE(i.sesion.Ajustes.TIENE_LIMITE);
+}
+
+TEST(Acceso, SinLimiteDeTiempoElExamenNoTerminaSolo)
+{
+    Instalacion i;
+    EncryptToFile(i.sesion.CarpetaDatos + "adaptaciones.exf", Llave, {"1001,TIEMPO=SIN_LIMITE"});
+    i.sesion.Ajustes.TIENE_LIMITE = true;
+    i.acceso.PonLlave(Llave, true);
+    ASSERT_TRUE(i.acceso.Busca("1001"));
+    i.acceso.AplicaTiempo();
+    EXPECT_FALSE(i.sesion.Ajustes.TIENE_LIMITE);
+}
+
+TEST(Acceso, SinArchivoDePerfilesNiHerramientasNadaCambia)
+{
+    Instalacion i;
+    ASSERT_TRUE(i.acceso.Busca("1001"));
+    EXPECT_FALSE(i.sesion.Adaptaciones.Alguna());
+    EXPECT_EQ(i.acceso.DatosDelAspirante().size(), 4u);
+}
+
 struct CasoSinRegistro {
     const char* nombre;
     int posEnlace;

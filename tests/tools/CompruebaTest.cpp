@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                true, "can never be typed"},
         Rotura{"NumberWithATab", Cambio(F, "1002,", "10\t02,"), F, "10\t02", true, "control character (code 9)"},
         Rotura{"GradeNotANumber", Cambio(F, ",8.7", ",ocho"), F, ",ocho", true, "not a grade"},
+        // Accommodation profiles.
+        Rotura{"ProfileWithAnUnknownEntry",
+               Cambio("Datos/adaptaciones.exf", "1004,TIEMPO=1.5", "1004,TIEMPO=1.5,LUPA=SI"),
+               "Datos/adaptaciones.exf", "1004,TIEMPO", true, "unknown entry LUPA"},
+        Rotura{"ProfileWithADecimalComma", Cambio("Datos/adaptaciones.exf", "TIEMPO=1.5", "TIEMPO=1,5"),
+               "Datos/adaptaciones.exf", "1004,TIEMPO", true, "\"5\" is not ENTRY=value"},
+        Rotura{"ProfileOfAnApplicantNotListed", Cambio("Datos/adaptaciones.exf", "1004,", "1099,"),
+               "Datos/adaptaciones.exf", "1099,", false, "the profile applies once that number registers"},
+        Rotura{"ProfileOfANumberNoOneCanType", Cambio("Datos/adaptaciones.exf", "1004,", "10-04,"),
+               "Datos/adaptaciones.exf", "10-04,", true, "can never be typed"},
+        Rotura{"ToolThatIsNoTool", Cambio(C, "[ALMACEN]", "[ADAPTACIONES]\nHERRAMIENTAS=PAUSAS,LUPA\n[ALMACEN]"), C,
+               "HERRAMIENTAS=", true, "\"LUPA\", which is no tool"},
         // Lookup lists.
         Rotura{"ExamWithoutADefinition", Cambio("Datos/carreras.exf", "MEDICINA,1", "MEDICINA,2"),
                "Datos/carreras.exf", "MEDICINA", true, "no line in Datos/veldrix5.exf"},

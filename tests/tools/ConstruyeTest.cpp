@@ -71,6 +71,7 @@ TEST_F(Construccion, WholeInstallation)
     EXPECT_EQ(Descifra("Datos/veldrix5.exf"), TLineas{"perm.exf,6,LECT?.exf,6,MATE?.exf"});
     EXPECT_EQ(Descifra("Datos/Textos/Lectura9.TXX"), TLineas{"<p>\xBFQu\xE9 ley\xF3?</p>"});
     EXPECT_EQ(Descifra("veldrix2.exf"), FichasFuente());
+    EXPECT_EQ(Descifra("Datos/adaptaciones.exf").back(), "1004,TIEMPO=1.5");
     // Plain HTML texts arrive in Windows-1252, as the program reads them.
     EXPECT_EQ(LeeBytes(dest_ + "Datos/tutor.txt"), "<P>Gu\xED" "a del tutor</P>\r\n<P>Segunda</P>\r\n");
     EXPECT_EQ(LeeBytes(dest_ + "Datos/foto1.jpg"), binario);
@@ -85,7 +86,7 @@ TEST_F(Construccion, WholeInstallation)
     EXPECT_EQ(nombres, (std::vector<std::string>{
                            "1234.dat", "Datos", "Datos/LECT1.exf", "Datos/LECT2.exf", "Datos/LECTURA1.txx",
                            "Datos/LECTURA2.txx", "Datos/MATE1.exf", "Datos/MATE2.exf", "Datos/Textos",
-                           "Datos/Textos/Lectura9.TXX", "Datos/carreras.exf", "Datos/escuelas.exf", "Datos/foto1.jpg",
+                           "Datos/Textos/Lectura9.TXX", "Datos/adaptaciones.exf", "Datos/carreras.exf", "Datos/escuelas.exf", "Datos/foto1.jpg",
                            "Datos/perm.exf", "Datos/sonido1.wav", "Datos/tutor.txt", "Datos/veldrix3.exf",
                            "Datos/veldrix5.exf", "Datos/veldrix7.exf", "Resultados", "veldrix1.exf", "veldrix2.exf"}));
 }
