@@ -76,7 +76,7 @@ TLineas TAcceso::DatosDelAspirante()
         }
     }
     if (sesion_.Adaptaciones.Alguna())
-        lineas.push_back("<B><FONT COLOR=\"00FF01\">Adaptaciones: </B></FONT>" +
+        lineas.push_back("<B><FONT COLOR=\"00FF01\">Adaptaciones : </B></FONT>" +
                          DescripcionDeAdaptaciones(sesion_.Adaptaciones) + "<BR>");
     return lineas;
 }

@@ -121,7 +121,7 @@ TEST(Acceso, ElPerfilYLasHerramientasDeTodosSeMuestranYAlarganElTiempo)
 
     ASSERT_TRUE(i.acceso.Busca("1001"));
     EXPECT_EQ(i.acceso.DatosDelAspirante().back(),
-              "<B><FONT COLOR=\"00FF01\">Adaptaciones: </B></FONT>tiempo x1.5, colores amarillo sobre azul, "
+              "<B><FONT COLOR=\"00FF01\">Adaptaciones : </B></FONT>tiempo x1.5, colores amarillo sobre azul, "
               "pausas (P)<BR>");
     i.acceso.AplicaTiempo();
     EXPECT_EQ(i.sesion.Ajustes.LIMITE, 135);
