@@ -382,6 +382,7 @@ void TFExamen::IniciaExamen(const TExamenListo& examen)
         ReportaErrorGrabacion(archivo, error);
     };
     MinutosSinGrabar = 0;
+    resultadosDados_ = false;
     RelojHoras = examen.RelojHoras;
     RelojMinutos = examen.RelojMinutos;
     const int total = hoja_->Total_Reactivos();

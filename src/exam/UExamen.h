@@ -238,6 +238,8 @@ private:
     int RelojMinutos = 0;
     int RelojSegundos = 0;
     int MinutosSinGrabar = 0;
+    // The exam has ended and its results have been shown.
+    bool resultadosDados_ = false;
 
     // The applicant's aids.
     QLabel* LRestante = nullptr;

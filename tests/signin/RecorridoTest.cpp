@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -414,6 +416,58 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
     EXPECT_EQ(de1002[0].Nombre, "ANA");
     EXPECT_EQ(de1007[0].Nombre, "LUIS");
     EXPECT_NE(de1002[0].Id, de1002[1].Id);
+}
+
+// Runs `accion` if `ventana` shows within the next turns of the event loop
+// (a modal window runs its own loop meanwhile); a window that never shows is
+// what the caller expects, and is no failure.
+void SiSeVe(QWidget* ventana, std::function<void()> accion)
+{
+    QPointer<QWidget> v(ventana);
+    auto intenta = std::make_shared<std::function<void()>>();
+    auto intentos = std::make_shared<int>(0);
+    *intenta = [v, accion, intenta, intentos] {
+        if (v && v->isVisible())
+            accion();
+        else if (v && ++*intentos < 200)
+            QTimer::singleShot(0, *intenta);
+        *intenta = nullptr;
+    };
+    QTimer::singleShot(0, *intenta);
+}
+
+// The results closed by the window system (Alt+F4) end the program as
+// "Cerrar" does: the ended exam never takes Escape and S again to score and
+// keep the same sitting twice.
+TEST_F(Recorrido, CerrarLosResultadosDesdeElSistemaDeVentanasTerminaYNoCalificaDosVeces)
+{
+    Instala({"UNA_FICHA=TRUE", "[RESULTADOS]", "MUESTRA=TRUE", "TOTAL=TRUE", "[ALMACEN]", "TIPO=SQLITE"});
+    Datos("veldrix3.exf", {"1,3,1,1,2"});
+    Datos("veldrix7.exf", {"1,0,PARTE UNO", "2,5,Todas"});
+    Arranca();
+    Entra("1002");
+    ASSERT_TRUE(examen().isVisible());
+    QTest::keyClick(&examen(), Qt::Key_Return);
+    QTest::keyClick(&examen(), 'a');
+    TFResult& resultados = corrida->resultado;
+    QSignalSpy fin(&resultados, &TFResult::FinDelPrograma);
+    bool cerrados = false;
+    CuandoSeVea(&resultados, [&] {
+        resultados.windowHandle()->close();
+        cerrados = !resultados.isVisible();
+    });
+    Sale();
+    ASSERT_TRUE(cerrados);
+    EXPECT_EQ(fin.count(), 1);
+
+    // What an applicant left on the exam window would do next.
+    SiSeVe(&corrida->salir, [this] { QTest::keyClick(&corrida->salir, Qt::Key_S); });
+    SiSeVe(&resultados, [&] {
+        QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton);
+    });
+    QTest::keyClick(&examen(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+    EXPECT_EQ(corrida->almacen.Almacen()->Historial("1002", 1).size(), 1u);
 }
 
 // Every key goes to whatever has the focus, as it does for an applicant
