@@ -494,6 +494,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     }
     if (revision_)
         MarcaRevision(Numero);
+    MuestraMarca();
 
     const std::string texto = banco.ArchivoTexto(n);
     if (!texto.empty()) {
