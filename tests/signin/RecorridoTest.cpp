@@ -429,7 +429,7 @@ void SiSeVe(QWidget* ventana, std::function<void()> accion)
     *intenta = [v, accion, intenta, intentos] {
         if (v && v->isVisible())
             accion();
-        else if (v && ++*intentos < 200)
+        else if (v && ++*intentos < 1000)
             QTimer::singleShot(0, *intenta);
         *intenta = nullptr;
     };
