@@ -75,13 +75,14 @@ struct Programa {
 };
 
 // Runs `accion` once `ventana` is on the screen (a modal window runs its own
-// loop meanwhile). A window that never shows fails the test.
-void CuandoSeVea(QWidget* ventana, std::function<void()> accion)
+// loop meanwhile). A window that never shows fails the test, unless it is
+// not `debeVerse`.
+void CuandoSeVea(QWidget* ventana, std::function<void()> accion, bool debeVerse = true)
 {
     QPointer<QWidget> v(ventana);
     auto intenta = std::make_shared<std::function<void()>>();
     auto intentos = std::make_shared<int>(0);
-    *intenta = [v, accion, intenta, intentos] {
+    *intenta = [v, accion, intenta, intentos, debeVerse] {
         if (!v)
             return;
         if (!v->isVisible()) {
@@ -89,7 +90,8 @@ void CuandoSeVea(QWidget* ventana, std::function<void()> accion)
                 QTimer::singleShot(0, *intenta);
                 return;
             }
-            ADD_FAILURE() << v->objectName().toStdString() << " never showed";
+            if (debeVerse)
+                ADD_FAILURE() << v->objectName().toStdString() << " never showed";
         } else {
             accion();
         }
@@ -418,24 +420,6 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
     EXPECT_NE(de1002[0].Id, de1002[1].Id);
 }
 
-// Runs `accion` if `ventana` shows within the next turns of the event loop
-// (a modal window runs its own loop meanwhile); a window that never shows is
-// what the caller expects, and is no failure.
-void SiSeVe(QWidget* ventana, std::function<void()> accion)
-{
-    QPointer<QWidget> v(ventana);
-    auto intenta = std::make_shared<std::function<void()>>();
-    auto intentos = std::make_shared<int>(0);
-    *intenta = [v, accion, intenta, intentos] {
-        if (v && v->isVisible())
-            accion();
-        else if (v && ++*intentos < 1000)
-            QTimer::singleShot(0, *intenta);
-        *intenta = nullptr;
-    };
-    QTimer::singleShot(0, *intenta);
-}
-
 // The results closed by the window system (Alt+F4) end the program as
 // "Cerrar" does: the ended exam never takes Escape and S again to score and
 // keep the same sitting twice.
@@ -461,13 +445,16 @@ TEST_F(Recorrido, CerrarLosResultadosDesdeElSistemaDeVentanasTerminaYNoCalificaD
     EXPECT_EQ(fin.count(), 1);
 
     // What an applicant left on the exam window would do next.
-    SiSeVe(&corrida->salir, [this] { QTest::keyClick(&corrida->salir, Qt::Key_S); });
-    SiSeVe(&resultados, [&] {
-        QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton);
-    });
+    // Neither window is to show; were they to, they are answered, so that
+    // the test goes on to count the attempts.
+    CuandoSeVea(&corrida->salir, [this] { QTest::keyClick(&corrida->salir, Qt::Key_S); }, false);
+    CuandoSeVea(
+        &resultados,
+        [&] { QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); }, false);
     QTest::keyClick(&examen(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
     EXPECT_EQ(corrida->almacen.Almacen()->Historial("1002", 1).size(), 1u);
+    EXPECT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
 }
 
 // Every key goes to whatever has the focus, as it does for an applicant
