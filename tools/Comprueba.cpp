@@ -1197,18 +1197,46 @@ private:
             return;
         }
         QImage imagen;
-        if (!CargaArchivoImagen(RutaAQString(ruta), imagen)) {
-            const QSize tamano = QImageReader(RutaAQString(ruta)).size();
-            if (extension == ".JPG" && qint64(tamano.width()) * tamano.height() > PixelesMaximosJpeg)
-                inf_.Error(hallado, 0,
-                           "is " + std::to_string(tamano.width()) + " x " + std::to_string(tamano.height()) +
-                               " pixels, more than the 4096 x 4096 the program decodes: showing its item stops "
-                               "with an error box");
-            else
-                inf_.Error(hallado, 0,
-                           std::string("does not decode as a ") + (extension == ".JPG" ? "JPEG" : "BMP") +
-                               " picture: showing its item stops with an error box");
+        if (CargaArchivoImagen(RutaAQString(ruta), imagen)) {
+            Cabe(hallado, imagen.size());
+            return;
         }
+        const QSize tamano = QImageReader(RutaAQString(ruta)).size();
+        if (extension == ".JPG" && qint64(tamano.width()) * tamano.height() > PixelesMaximosJpeg)
+            inf_.Error(hallado, 0,
+                       "is " + std::to_string(tamano.width()) + " x " + std::to_string(tamano.height()) +
+                           " pixels, more than the 4096 x 4096 the program decodes: showing its item stops "
+                           "with an error box");
+        else
+            inf_.Error(hallado, 0,
+                       std::string("does not decode as a ") + (extension == ".JPG" ? "JPEG" : "BMP") +
+                           " picture: showing its item stops with an error box");
+    }
+
+    // A picture wider than 200 pixels stands at the left of the wide layout's
+    // frame (325 pixels into the exam's panel), one up to 200 pixels over
+    // the classic frame, and either from 10 pixels below the panel's top
+    // when it is 400 or more high: what lies past the panel's 639 x 513 is
+    // not shown.
+    static constexpr int AnchoQueCabe = 639 - 325;
+    static constexpr int AltoQueCabe = 513 - 10;
+
+    void Cabe(const std::string& archivo, QSize tamano)
+    {
+        const int sobraAncho = tamano.width() - AnchoQueCabe;
+        const int sobraAlto = tamano.height() - AltoQueCabe;
+        if (sobraAncho <= 0 && sobraAlto <= 0)
+            return;
+        std::string cortes;
+        if (sobraAncho > 0)
+            cortes = "its right " + std::to_string(sobraAncho) + " pixels";
+        if (sobraAlto > 0)
+            cortes += std::string(cortes.empty() ? "its" : " and its") + " bottom " + std::to_string(sobraAlto) +
+                      " pixels";
+        inf_.Aviso(archivo, 0,
+                   "is " + std::to_string(tamano.width()) + " x " + std::to_string(tamano.height()) +
+                       " pixels: the exam window has room for " + std::to_string(AnchoQueCabe) + " x " +
+                       std::to_string(AltoQueCabe) + ", so " + cortes + " are cut off");
     }
 
     // --- Scoring tables, tutor, backup folder, every text -------------------
@@ -1261,6 +1289,10 @@ private:
                 inf_.Error(Secciones, i + 1,
                            "field 2 " + Q(campos.Campo(2)) +
                                " is not an item count: a section line reads number, item count, name");
+            else if (Comas((*s)[i]) > 2)
+                inf_.Aviso(Secciones, i + 1,
+                           "the section name holds a \",\": the fields end at each comma, so the report and the "
+                           "results store show only " + Q(campos.Campo(3)) + "; write the name without commas");
             else if (campos.Campo(3).size() > TCalificacion::LargoNombre)
                 inf_.Aviso(Secciones, i + 1, "the section name is longer than 50 characters: the report shows its first 50");
         }

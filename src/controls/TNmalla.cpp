@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void TNmalla::SetFontColor(const QColor& c)
 void TNmalla::SetBotones(const QImage& tira)
 {
     tira_ = TiraCuadros(tira);
+    escalados_ = {};
     // A strip too narrow to give a cell of one pixel keeps the cell size:
     // a cell 0 pixels wide could never be hit or drawn.
     const int ancho = (tira_.Ancho() + 2) / TiraCuadros::Cuadros;  // nearest
@@ -475,9 +477,20 @@ void TNmalla::paintEvent(QPaintEvent*)
     }
     if (imagen_.isNull())
         return;
-    // The band of rows in view, and nothing below it.
+    // The window went to a screen of another scale: the picture is drawn
+    // again at the new one, keeping what the cells hold.
+    if (imagen_.devicePixelRatio() != devicePixelRatioF()) {
+        NuevaImagen();
+        QPainter p(&imagen_);
+        p.setFont(font());
+        DibujaTodas(p);
+    }
+    // The band of rows in view, and nothing below it; the picture holds the
+    // screen's own pixels, so it is copied one to one.
+    const double escala = imagen_.devicePixelRatio();
+    const QRectF banda(0, geometria_.primeraFila * geometria_.largo * escala, width() * escala, height() * escala);
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), imagen_, QRect(QPoint(0, geometria_.primeraFila * geometria_.largo), size()));
+    p.drawImage(QRectF(0, 0, width(), height()), imagen_, banda);
 }
 
 void TNmalla::changeEvent(QEvent* e)
@@ -575,7 +588,18 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
         const int cuadro = modo == Vigente ? 2 : (modo == Levantada ? 0 : 1) + (conValor ? 3 : 0);
         // The frame replaces the cell's pixels, as a plain copy would.
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(r.topLeft(), tira_.Cuadro(cuadro, r.size()));
+        const double escala = imagen_.devicePixelRatio();
+        if (escala == 1.0) {
+            p.drawImage(r.topLeft(), tira_.Cuadro(cuadro, r.size()));
+        } else {
+            // Every cell gets the same frame, scaled once and smoothly, at
+            // the pixel where its cell starts: stretched as part of one
+            // picture, each cell's edges came out one or two pixels wide.
+            p.save();
+            p.setWorldTransform(QTransform::fromScale(1 / escala, 1 / escala));
+            p.drawImage(QPoint(qRound(r.x() * escala), qRound(r.y() * escala)), CuadroEscalado(cuadro, r.size(), escala));
+            p.restore();
+        }
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (conValor)
             tinta = Qt::black;
@@ -653,13 +677,40 @@ void TNmalla::CambiaTamano()
     const QSize tamano = geometria_.Tamano(noBotones_);
     geometria_.primeraFila = 0;
     AjustaVista();
-    if (tamano.isEmpty()) {
+    if (tamano.isEmpty())
         imagen_ = QImage();
-    } else {
-        imagen_ = QImage(tamano, TiraCuadros::Formato);
-        imagen_.fill(color_);
-    }
+    else
+        NuevaImagen();
     PideReconstruir();
+}
+
+const QImage& TNmalla::CuadroEscalado(int k, QSize tamano, double escala)
+{
+    if (escalados_.tamano != tamano || escalados_.escala != escala) {
+        escalados_ = {};
+        escalados_.tamano = tamano;
+        escalados_.escala = escala;
+    }
+    QImage& hecho = escalados_.cuadros[static_cast<std::size_t>(k)];
+    if (hecho.isNull()) {
+        const QSize destino(qCeil(tamano.width() * escala), qCeil(tamano.height() * escala));
+        hecho = tira_.Cuadro(k, tamano)
+                    .scaled(destino, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(TiraCuadros::Formato);
+    }
+    return hecho;
+}
+
+void TNmalla::NuevaImagen()
+{
+    // The picture has the screen's pixels, not the layout's: on a scaled
+    // screen the numbers and the cells' edges are drawn at the scaled size
+    // instead of being stretched from a picture of the layout's size.
+    const double escala = devicePixelRatioF();
+    const QSize tamano = geometria_.Tamano(noBotones_);
+    imagen_ = QImage(QSize(qCeil(tamano.width() * escala), qCeil(tamano.height() * escala)), TiraCuadros::Formato);
+    imagen_.setDevicePixelRatio(escala);
+    imagen_.fill(color_);
 }
 
 void TNmalla::PideReconstruir()

@@ -39,6 +39,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -206,6 +207,11 @@ private:
     void AjustaVista();
     int UltimaPrimeraFila() const;
     void PideReconstruir();
+    // A blank picture of the grid's size in the screen's pixels.
+    void NuevaImagen();
+    // Frame k of the strip for a cell of `tamano`, in the pixels of a screen
+    // of scale `escala`.
+    const QImage& CuadroEscalado(int k, QSize tamano, double escala);
     void Presiona(QMouseEvent* e);
     // Tells a screen reader of cell n: now current, or a new value.
     void AnunciaActual();
@@ -236,6 +242,12 @@ private:
     std::vector<QColor> tintes_;
 
     QImage imagen_;
+    // The strip's frames scaled for a scaled screen, made when first drawn.
+    struct {
+        QSize tamano;
+        double escala = 0;
+        std::array<QImage, TiraCuadros::Cuadros> cuadros;
+    } escalados_;
     // The numbers laid out once for the font in force: a whole grid writes
     // a thousand of them.
     std::vector<QStaticText> numeros_;

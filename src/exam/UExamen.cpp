@@ -382,6 +382,7 @@ void TFExamen::IniciaExamen(const TExamenListo& examen)
         ReportaErrorGrabacion(archivo, error);
     };
     MinutosSinGrabar = 0;
+    resultadosDados_ = false;
     RelojHoras = examen.RelojHoras;
     RelojMinutos = examen.RelojMinutos;
     const int total = hoja_->Total_Reactivos();
@@ -493,6 +494,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     }
     if (revision_)
         MarcaRevision(Numero);
+    MuestraMarca();
 
     const std::string texto = banco.ArchivoTexto(n);
     if (!texto.empty()) {

@@ -165,6 +165,10 @@ private:
     // The time-left label and the warnings due; run by each clock step.
     void ActualizaRestante();
     void AlternaMarca();
+    // The flag button's look and check follow the position on screen.
+    void MuestraMarca();
+    // Where a warning of the time left points: clear of the label's text.
+    QWidget* AnclaAviso();
     void GrabaMarcasJunto(const std::string& hoja);
     // "Sin responder: N · Marcadas: M", or empty when the exit dialog keeps
     // its plain question.
@@ -172,6 +176,8 @@ private:
     void MuestraAyudaTeclas();
     // The review's marks on the options of position p, and its end.
     void MarcaRevision(int p);
+    // The review's summary and legend, placed clear of the panel.
+    void AcomodaRevision();
     void TerminaRevision();
     // Shows a balloon at once and hides it after `duracion` milliseconds.
     void MuestraGlobo(const std::string& texto, QWidget* control, int duracion);
@@ -238,9 +244,12 @@ private:
     int RelojMinutos = 0;
     int RelojSegundos = 0;
     int MinutosSinGrabar = 0;
+    // The exam has ended and its results have been shown.
+    bool resultadosDados_ = false;
 
     // The applicant's aids.
     QLabel* LRestante = nullptr;
+    QWidget* anclaAviso_ = nullptr;
     TLMDSpeedButton* MarcaBtn = nullptr;
     // The warning minutes, largest first, and those still to be given.
     std::vector<int> avisos_;

@@ -10,7 +10,7 @@
 //                             beside every sheet copy in "<ficha>.mrc";
 //   CONTROL/AYUDA_TECLAS      F1 shows the keys in a balloon.
 // With MARCAS or MUESTRA_RESTANTE the exit dialog also says what is still
-// unanswered and flagged.
+// unanswered (and, with MARCAS, flagged).
 //
 // The review (RESULTADOS/REVISION, asked for by the results window) is this
 // window's own presentation in a read-only mode: the grid colours each
@@ -85,6 +85,15 @@ std::string Cuadro(const QColor& c)
     return "<FONT COLOR=\"" + c.name().toUpper().toStdString() + "\">&#9632;</FONT>";
 }
 
+// What an answer of bank option `banco` (0-based; -1 for none) counts as, in
+// the review's colours: the first is the right one, the last is "no sé".
+const QColor& ColorDeRespuesta(int banco)
+{
+    if (banco == 0)
+        return Acierto;
+    return banco >= 1 && banco <= 3 ? Error : SinPunto;
+}
+
 std::string TextoAviso(int minutos)
 {
     if (minutos == 1)
@@ -120,6 +129,9 @@ void TFExamen::CreaAyudas()
     MarcaBtn->setFont(fb);
     MarcaBtn->SetFace(QColor(0xFF, 0x8C, 0x00), Qt::black, Qt::white);
     MarcaBtn->setFocusPolicy(Qt::NoFocus);
+    // Checked while the position on screen is flagged (a screen reader says
+    // so); the click itself changes nothing until the flag does.
+    MarcaBtn->setCheckable(true);
     MarcaBtn->setToolTip(QStringLiteral("Marcar o desmarcar la pregunta para revisarla (tecla M)"));
     MarcaBtn->setAccessibleName(QStringLiteral("Marcar para revisar"));
     MarcaBtn->setAccessibleDescription(QStringLiteral("Marca o desmarca la pregunta en pantalla; tecla M"));
@@ -130,6 +142,8 @@ void TFExamen::CreaAyudas()
         } catch (const std::exception& e) {
             MuestraExcepcion(e);
         }
+        // The click toggled the button's own check; the flag decides it.
+        MuestraMarca();
         setFocus();
     });
 }
@@ -200,8 +214,25 @@ void TFExamen::ActualizaRestante()
         avisosPendientes_.erase(avisosPendientes_.begin());
     }
     if (vencido > 0)
-        MuestraGlobo(TextoAviso(vencido), LRestante->isHidden() ? static_cast<QWidget*>(Lreloj) : LRestante,
+        MuestraGlobo(TextoAviso(vencido), LRestante->isHidden() ? static_cast<QWidget*>(Lreloj) : AnclaAviso(),
                      DuracionAviso);
+}
+
+QWidget* TFExamen::AnclaAviso()
+{
+    // The balloon stands above and to the left of its control's centre; on
+    // the label itself it would hide "Quedan" and the time it warns about.
+    // It points instead at a point just above the text's top-left corner.
+    if (!anclaAviso_) {
+        anclaAviso_ = new QWidget(Panel1);
+        anclaAviso_->setObjectName(QStringLiteral("AnclaAviso"));
+        anclaAviso_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        anclaAviso_->resize(1, 1);
+    }
+    const int ancho = LRestante->fontMetrics().horizontalAdvance(LRestante->text());
+    anclaAviso_->move(LRestante->x() + std::max(0, LRestante->width() - ancho), LRestante->y());
+    anclaAviso_->show();
+    return anclaAviso_;
 }
 
 void TFExamen::AlternaMarca()
@@ -212,6 +243,21 @@ void TFExamen::AlternaMarca()
     if (p < 1 || p > hoja_->Total_Reactivos())
         return;
     Nmalla1->PonBandera(p, marcas_.Alterna(p));
+    MuestraMarca();
+}
+
+void TFExamen::MuestraMarca()
+{
+    const int p = lblSel->text().toInt();
+    const bool marcada = Nmalla1->Tag() == 1 && marcas_.Marcada(p);
+    MarcaBtn->setChecked(marcada);
+    // Flagged, the button is lit the other way round (the letter in orange on
+    // a dark face); a position without a flag shows the plain orange face.
+    if (marcada)
+        MarcaBtn->SetFace(QColor(0x5A, 0x2E, 0x00), QColor(0xFF, 0xB0, 0x40), Qt::black);
+    else
+        MarcaBtn->SetFace(QColor(0xFF, 0x8C, 0x00), Qt::black, Qt::white);
+    MarcaBtn->setAccessibleName(marcada ? QStringLiteral("Marcada para revisar") : QStringLiteral("Marcar para revisar"));
 }
 
 void TFExamen::GrabaMarcasJunto(const std::string& hoja)
@@ -236,7 +282,11 @@ std::string TFExamen::ResumenSalida() const
         if (hoja_->Respuesta(p) == 0)
             ++sinResponder;
     }
-    return "Sin responder: " + std::to_string(sinResponder) + " \xB7 Marcadas: " + std::to_string(marcas_.Cuantas());
+    std::string resumen = "Sin responder: " + std::to_string(sinResponder);
+    // Without flags there is nothing flagged to speak of.
+    if (a.MARCAS)
+        resumen += " \xB7 Marcadas: " + std::to_string(marcas_.Cuantas());
+    return resumen;
 }
 
 void TFExamen::MuestraAyudaTeclas()
@@ -262,7 +312,7 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
         lblRevision->setObjectName(QStringLiteral("lblRevision"));
         lblRevision->setWordWrap(true);
         lblRevision->setTextFormat(Qt::RichText);
-        lblRevision->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        lblRevision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QFont f(QStringLiteral("Arial"));
         f.setPixelSize(13);
         lblRevision->setFont(f);
@@ -284,8 +334,7 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
     const std::string leyenda = Cuadro(Acierto) + " correcta &nbsp; " + Cuadro(Error) + " incorrecta &nbsp; " +
                                 Cuadro(SinPunto) + W(" no sé o sin responder &nbsp; Escape: volver a los resultados");
     lblRevision->setText(AQString(resumen + "<BR>" + leyenda));
-    const int alto = 58;
-    lblRevision->setGeometry(Panel1->x(), std::max(0, Panel1->y() - alto - 4), Panel1->width(), alto);
+    AcomodaRevision();
     lblRevision->show();
     lblRevision->raise();
     SalirExamenBtn->setText(QStringLiteral("Volver a resultados"));
@@ -296,8 +345,7 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
     const int total = hoja_->Total_Reactivos();
     for (int p = 1; p <= total; ++p) {
         const int r = hoja_->Respuesta(p);
-        const int banco = r > 0 ? hoja_->OpcionReactivo(p, r) + 1 : 0;
-        Nmalla1->PonTinte(p, banco == 1 ? Acierto : (banco >= 2 && banco <= 4) ? Error : SinPunto);
+        Nmalla1->PonTinte(p, ColorDeRespuesta(r > 0 ? hoja_->OpcionReactivo(p, r) : -1));
     }
     Nmalla1->Redibuja();
     show();
@@ -315,6 +363,28 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
     Nmalla1->MueveTecla(TNmalla::TeclaEnter);
 }
 
+void TFExamen::AcomodaRevision()
+{
+    // Below the panel: the screen always keeps more room there than above
+    // it (the panel stands 27 pixels above the middle, and no scale leaves
+    // less than the layouts' height), and nothing of the panel (the stem,
+    // the reading text's title, the grid's first row) is ever covered.
+    const int arriba = Panel1->y() + Panel1->height() + 2;
+    const int alto = std::max(0, height() - arriba - 2);
+    const int ancho = std::min(width(), std::max(Panel1->width(), 640));
+    const int izquierda = std::max(0, Panel1->x() + (Panel1->width() - ancho) / 2);
+    // The largest letters whose lines all fit; the smallest still readable
+    // otherwise, its last lines then cut rather than laid over the panel.
+    QFont f = lblRevision->font();
+    for (int pixeles = 13; pixeles >= 9; --pixeles) {
+        f.setPixelSize(pixeles);
+        lblRevision->setFont(f);
+        if (lblRevision->heightForWidth(ancho) <= alto)
+            break;
+    }
+    lblRevision->setGeometry(izquierda, arriba, ancho, alto);
+}
+
 void TFExamen::MarcaRevision(int p)
 {
     const int r = hoja_->Respuesta(p);
@@ -326,8 +396,20 @@ void TFExamen::MarcaRevision(int p)
         std::string marca;
         if (banco == 0)
             marca += Cuadro(Acierto) + " <B><FONT COLOR=\"00FF00\">[Correcta]</FONT></B> ";
-        if (k == r)
-            marca += "<B><FONT COLOR=\"FFFF00\">[Tu respuesta]</FONT></B> ";
+        if (k == r) {
+            // The applicant's answer in the legend's colour of what it counts
+            // as; the lit (green) button is kept for a right answer, so that
+            // green never stands for a wrong one.
+            const QColor& color = ColorDeRespuesta(banco);
+            if (banco != 0) {
+                NOpc[k - 1]->SetSelected(false);
+                NOpc[k - 1]->SetFontColor(color);
+                marca += Cuadro(color) + " ";
+            }
+            // The words in a light shade of it, readable on the slate.
+            const QColor letra = color == Acierto ? QColor(0x00, 0xFF, 0x00) : color.lighter(150);
+            marca += "<B><FONT COLOR=\"" + letra.name().toUpper().toStdString() + "\">[Tu respuesta]</FONT></B> ";
+        }
         if (marca.empty())
             continue;
         TLineas L;

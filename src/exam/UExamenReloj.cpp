@@ -218,8 +218,10 @@ void TFExamen::TerminaExamen()
 {
     Reloj->stop();
     Control->Close();
-    if (sesion_.Ajustes.MUESTRA && hoja_)
+    if (sesion_.Ajustes.MUESTRA && hoja_) {
+        resultadosDados_ = true;
         emit MuestraResultados(*hoja_);
+    }
 }
 
 bool TFExamen::ConfirmaSalida()
@@ -241,6 +243,10 @@ void TFExamen::SalirExamenBtnClick()
         TerminaRevision();
         return;
     }
+    // The sitting has been scored and its results shown: it is over, and
+    // leaving it again would score it, and keep it, a second time.
+    if (resultadosDados_)
+        return;
     if (ConfirmaSalida())
         TerminaExamen();
 }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Pizarra(0x51, 0x60, 0x73);
@@ -21,17 +23,39 @@ const QColor Pizarra(0x51, 0x60, 0x73);
 constexpr int AltoFranja = 24;
 constexpr int ArribaFranja = 22;
 
-// The skin with a band of its own body colour opened under its title, for
-// the summary line.
+// The question's rows in the skin, between the title and the buttons.
+constexpr int ArribaPregunta = 23;
+constexpr int AltoPregunta = 24;
+// The skin's side borders are narrower than this.
+constexpr int Borde = 3;
+
+// The skin with a band opened under its title, for the summary line: the
+// skin's first row under the title, borders and all, drawn down the band,
+// so that the band is the body with its sides.
 QImage PielConFranja(const QImage& piel)
 {
     QImage img(piel.width(), piel.height() + AltoFranja, QImage::Format_RGB32);
     QPainter p(&img);
     p.drawImage(QPoint(0, 0), piel, QRect(0, 0, piel.width(), ArribaFranja));
-    p.fillRect(QRect(0, ArribaFranja, piel.width(), AltoFranja),
-               piel.pixelColor(piel.width() - 3, std::min(piel.height() - 1, ArribaFranja + 4)));
+    p.drawImage(QRect(0, ArribaFranja, piel.width(), AltoFranja), piel, QRect(0, ArribaFranja, piel.width(), 1));
     p.drawImage(QPoint(0, ArribaFranja + AltoFranja), piel,
                 QRect(0, ArribaFranja, piel.width(), piel.height() - ArribaFranja));
+    return img;
+}
+
+// The skin without the question painted in it: each row of the question is
+// filled with the body's colour of that row (the body shades from top to
+// bottom only). The question is written over it by a label, which a scaled
+// screen draws at its own size instead of stretching painted letters.
+QImage PielSinPregunta(const QImage& piel)
+{
+    QImage img = piel.convertToFormat(QImage::Format_RGB32);
+    const int hasta = std::min(img.height(), ArribaPregunta + AltoPregunta);
+    for (int y = ArribaPregunta; y < hasta; ++y) {
+        const QRgb cuerpo = img.pixel(Borde, y);
+        auto* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
+        std::fill(fila + Borde, fila + std::max(Borde, img.width() - Borde), cuerpo);
+    }
     return img;
 }
 
@@ -64,6 +88,7 @@ TFSalir::TFSalir(TFExamen& examen)
       BtnTexto(Boton(this, "BtnTexto", 99, "Si")),
       BtnImg(Boton(this, "BtnImg", 149, "No")),
       visor(new ThtmlLite(this)),
+      lblPregunta(new QLabel(QString::fromUtf8("¿Seguro(a) de querer salir del examen?"), this)),
       lblResumen(new QLabel(this))
 {
     setObjectName(QStringLiteral("FSalir"));
@@ -81,6 +106,7 @@ TFSalir::TFSalir(TFExamen& examen)
     piel_ = Arte(arte::PielSalir);
     if (piel_.isNull())
         piel_ = PielSencilla();
+    piel_ = PielSinPregunta(piel_);
     co->SetPicture(piel_);
     // No outline: the window stays a 279 x 92 rectangle.
     co->SetMask2(QByteArray(4, '\0'));
@@ -90,6 +116,17 @@ TFSalir::TFSalir(TFExamen& examen)
     visor->SetDefBackground(Pizarra);
     visor->setFocusPolicy(Qt::NoFocus);
     visor->hide();
+
+    lblPregunta->setObjectName(QStringLiteral("lblPregunta"));
+    lblPregunta->setGeometry(0, 24, 279, 20);
+    lblPregunta->setAlignment(Qt::AlignCenter);
+    lblPregunta->setFont(Fuente(13, true));
+    QPalette amarillo = lblPregunta->palette();
+    amarillo.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0x00));
+    lblPregunta->setPalette(amarillo);
+    lblPregunta->setAttribute(Qt::WA_TranslucentBackground);
+    // The mouse goes through to the skin, which drags the window.
+    lblPregunta->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     lblResumen->setObjectName(QStringLiteral("lblResumen"));
     lblResumen->setGeometry(0, ArribaFranja + 2, 279, AltoFranja - 4);
@@ -128,6 +165,7 @@ void TFSalir::PonResumen(const std::string& resumen)
     co->setGeometry(0, 0, width(), height());
     BtnTexto->move(BtnTexto->x(), 48 + extra);
     BtnImg->move(BtnImg->x(), 48 + extra);
+    lblPregunta->move(0, 24 + extra);
     lblResumen->setText(AQString(resumen));
     lblResumen->setVisible(conResumen_);
     lblResumen->raise();

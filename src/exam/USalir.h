@@ -71,5 +71,6 @@ private:
     TBtnCool* const BtnTexto;  // "Si"
     TBtnCool* const BtnImg;    // "No"
     ThtmlLite* const visor;
+    QLabel* const lblPregunta;
     QLabel* const lblResumen;
 };

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTableWidget>
 
 namespace {
@@ -28,6 +29,8 @@ QTableWidgetItem* Celda(const QString& texto, Qt::Alignment alineacion)
 }
 
 }
+
+const QColor TPanelHistoria::ColorBorde(0x9A, 0xA3, 0xAE);
 
 QString FechaHistoria(const std::string& iso)
 {
@@ -61,6 +64,10 @@ TPanelHistoria::TPanelHistoria(QWidget* parent)
 
     TablaHistoria->setObjectName(QStringLiteral("TablaHistoria"));
     TablaHistoria->setGeometry(8, 32, 486, 140);
+    // The panel draws the table's border (paintEvent): the style's frame,
+    // drawn for the layout's pixels, lost its left and bottom lines on a
+    // scaled screen.
+    TablaHistoria->setFrameShape(QFrame::NoFrame);
     TablaHistoria->setFont(Arial(12, false));
     TablaHistoria->setHorizontalHeaderLabels(
         {QStringLiteral("Intento"), QStringLiteral("Fecha"), QString::fromUtf8("Puntuación final")});
@@ -99,4 +106,18 @@ void TPanelHistoria::Muestra(const std::vector<TIntento>& intentos)
     if (!intentos.empty())
         TablaHistoria->setCurrentCell(static_cast<int>(intentos.size()) - 1, 0);
     GraficaHistoria->PonPuntuaciones(puntuaciones);
+}
+
+void TPanelHistoria::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (TablaHistoria->isHidden())
+        return;
+    // One screen pixel wide at any scale (a cosmetic pen), just outside the
+    // table on all four sides.
+    QPainter p(this);
+    p.setPen(QPen(ColorBorde, 0));
+    p.setBrush(Qt::NoBrush);
+    const QRectF tabla(TablaHistoria->geometry());
+    p.drawRect(tabla.adjusted(-0.5, -0.5, 0.5, 0.5));
 }

@@ -27,6 +27,12 @@ public:
     void Muestra(const std::vector<TIntento>& intentos);
     QTableWidget* Tabla() const { return TablaHistoria; }
 
+    // The colour of the table's border.
+    static const QColor ColorBorde;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     QLabel* const TituloHistoria;
     QTableWidget* const TablaHistoria;

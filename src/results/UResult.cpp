@@ -283,6 +283,7 @@ void TFResult::Muestra(const TPermuta& hoja)
     if (bucle_)
         return;
     hoja_ = &hoja;
+    terminando_ = false;
     MuestraResultados();
     CentraEnPantalla(this);
     setWindowModality(Qt::ApplicationModal);
@@ -310,6 +311,9 @@ void TFResult::Muestra(const TPermuta& hoja)
 
 void TFResult::TerminaPrograma()
 {
+    if (terminando_)
+        return;
+    terminando_ = true;
     QPointer<TFResult> vivo(this);
     emit FinDelPrograma();
     if (vivo)
@@ -405,6 +409,15 @@ void TFResult::showEvent(QShowEvent* e)
 void TFResult::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
+    // The window system's close (Alt+F4) ends the program as "Cerrar" does:
+    // left behind, the ended exam window would take Escape and score the
+    // same sitting again.
+    if (bucle_ && !terminando_) {
+        QPointer<TFResult> vivo(this);
+        TerminaPrograma();
+        if (!vivo)
+            return;
+    }
     if (bucle_)
         bucle_->quit();
 }

@@ -4,7 +4,8 @@
 //
 // It is created hidden at start-up. The program's entry wires the exam
 // window's MuestraResultados to Muestra, which fills the window and shows it
-// modally until the applicant closes it with "Cerrar" or a key (Tab and
+// modally until the applicant closes it with "Cerrar", a key or the window
+// system's close command (Alt+F4) (Tab and
 // Shift+Tab only move the focus between the report, or the history's table
 // in its place, and "Cerrar"); then the
 // window asks for the end of the program (FinDelPrograma), which the entry
@@ -129,6 +130,8 @@ private:
     int lectura_ = 0;
 
     QEventLoop* bucle_ = nullptr;
+    // The end of the program has been asked for: it is asked once.
+    bool terminando_ = false;
     // Keys pressed while this window was showing: only their release closes
     // it, not the release of a key that was pressed to dismiss the box
     // before it.

@@ -1,10 +1,14 @@
 #include "controls/TNmalla.h"
 
 #include "ApoyoControles.h"
+#include "controls/CargaJpeg.h"
+#include "support/EscalaPrueba.h"
 #include "support/TirasPrueba.h"
 #include "support/PlataformaFalsa.h"
 
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStaticText>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -864,6 +868,78 @@ TEST_F(MallaTest, UnActualPuestoDesdeFueraSeTraeALaVista)
     malla->Redibuja();
     malla->RedibujaCelda(431);
     EXPECT_EQ(PixelEn(Foto(malla), 1, malla->height() - 19), ColorMallaPrueba(2));
+}
+
+// On a screen scaled by 1.25 the grid draws at the screen's pixels: the
+// numbers are written at the scaled size, not stretched from a picture of the
+// layout's size, and every cell shows its frame the same way wherever it
+// falls between two screen pixels.
+class MallaEscalada : public MallaTest {
+protected:
+    static constexpr double Escala = 1.25;
+    // Where a cell's layout corner falls on the screen's pixels.
+    static QPoint EnPantalla(QPoint logico) { return QPoint(qRound(logico.x() * Escala), qRound(logico.y() * Escala)); }
+    QImage Pantalla()
+    {
+        padre->resize(300, 250);
+        padre->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(padre.get()));
+        EXPECT_EQ(malla->devicePixelRatioF(), Escala);
+        return malla->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(MallaEscalada, LosNumerosSeEscribenAlTamanoEscalado)
+{
+    if (!EnPantallaEscalada(Escala, QSize(1280, 1024)))
+        return;
+    const QColor cara(0x40, 0x48, 0x50);
+    malla->SetColor(cara);
+    Prepara(10, 10, 10, false);
+    const QImage vista = Pantalla();
+
+    // Cell 1 as a raised box drawn straight onto the screen's pixels.
+    QImage esperada(vista.size(), QImage::Format_RGB32);
+    esperada.setDevicePixelRatio(Escala);
+    esperada.fill(Qt::black);
+    {
+        QPainter p(&esperada);
+        p.fillRect(Celda(1), cara);
+        QStaticText numero(QStringLiteral("1"));
+        numero.setTextFormat(Qt::PlainText);
+        numero.prepare(QTransform(), malla->font());
+        p.setFont(malla->font());
+        p.setPen(plata);
+        p.drawStaticText(QPoint(Celda(1).left() + 7, Celda(1).top() + 5), numero);
+    }
+    // The inside of the cell, clear of its edges.
+    const QRect dentro(EnPantalla(Celda(1).topLeft() + QPoint(2, 2)), EnPantalla(Celda(1).bottomRight() - QPoint(2, 2)));
+    int distintos = 0;
+    int tinta = 0;
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x) {
+            distintos += vista.pixel(x, y) != esperada.pixel(x, y);
+            tinta += QColor::fromRgb(esperada.pixel(x, y)) != cara;
+        }
+    EXPECT_GT(tinta, 10);
+    EXPECT_LE(distintos, 2) << "of " << tinta << " pixels of ink";
+}
+
+TEST_F(MallaEscalada, CadaCeldaMuestraSuCuadroIgual)
+{
+    if (!EnPantallaEscalada(Escala, QSize(1280, 1024)))
+        return;
+    malla->SetBotones(Arte(arte::TiraMalla));
+    malla->SetNoBotones(20);
+    malla->SetColumnas(10);
+    malla->SetHabilitados(10);
+    Foto(malla);
+    const QImage vista = Pantalla();
+    // The second row: disabled cells, sunken and without numbers.
+    const QSize celda(qFloor(malla->AnchoBoton() * Escala), qFloor(malla->LargoBoton() * Escala));
+    const QImage primera = vista.copy(QRect(EnPantalla(Celda(11).topLeft()), celda));
+    for (int n = 12; n <= 20; ++n)
+        EXPECT_EQ(vista.copy(QRect(EnPantalla(Celda(n).topLeft()), celda)), primera) << "cell " << n;
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include "controls/ThtmlLite.h"
 #include "exam/Califica.h"
 #include "exam/Marcas.h"
+#include "support/EscalaPrueba.h"
 
 #include <QSignalSpy>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
 
 #include <string>
 #include <utility>
@@ -167,6 +171,61 @@ TEST_F(Ayudas, LaMarcaSeAlternaConMYConSuBotonYSeVeEnLaMalla)
     EXPECT_TRUE(Malla().Bandera(1));
     // The button gives the keyboard back to the window.
     EXPECT_TRUE(examen->hasFocus() || !examen->isActiveWindow());
+}
+
+// The button says whether the position on screen is flagged: checked and
+// lit the other way round while it is, plain when it is not, and it follows
+// the applicant from position to position.
+TEST_F(Ayudas, ElBotonDeMarcaSeVeDistintoEnUnaPosicionMarcada)
+{
+    sesion.Ajustes.MARCAS = true;
+    Empieza();
+    auto& boton = C<TLMDSpeedButton>("MarcaBtn");
+    auto cara = [&] { return boton.grab().toImage().pixelColor(4, boton.height() / 2); };
+    const QColor sinMarca = cara();
+    EXPECT_FALSE(boton.isChecked());
+    Letra('m');
+    EXPECT_TRUE(boton.isChecked());
+    const QColor conMarca = cara();
+    EXPECT_NE(conMarca, sinMarca);
+    Tecla(Qt::Key_Right);
+    EXPECT_FALSE(boton.isChecked());
+    EXPECT_EQ(cara(), sinMarca);
+    // A click flags position 2, a second one takes the flag off again.
+    QTest::mouseClick(&boton, Qt::LeftButton);
+    EXPECT_TRUE(boton.isChecked());
+    EXPECT_EQ(cara(), conMarca);
+    QTest::mouseClick(&boton, Qt::LeftButton);
+    EXPECT_FALSE(boton.isChecked());
+    EXPECT_FALSE(Malla().Bandera(2));
+    Tecla(Qt::Key_Left);
+    EXPECT_TRUE(boton.isChecked());
+    EXPECT_EQ(cara(), conMarca);
+}
+
+// A warning of the time left stands clear of "Quedan" and the time.
+TEST_F(Ayudas, UnAvisoNoTapaElTiempoRestante)
+{
+    sesion.Ajustes.MUESTRA_RESTANTE = true;
+    sesion.Ajustes.AVISOS = "11";
+    Empieza();
+    examen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(examen.get()));
+    Globos(59);
+    examen->RelojTimer();
+    ASSERT_TRUE(Balon().Showing());
+    QWidget* globo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("LMDMessageHint1") && w->isVisible())
+            globo = w;
+    ASSERT_NE(globo, nullptr);
+    const QRect etiqueta(Restante().mapToGlobal(QPoint(0, 0)), Restante().size());
+    EXPECT_FALSE(globo->geometry().intersects(etiqueta))
+        << "balloon " << globo->geometry().x() << "," << globo->geometry().y() << " " << globo->width() << "x"
+        << globo->height() << " over the label at " << etiqueta.x() << "," << etiqueta.y();
+    // It still points at the time left: its corner touches the label's text.
+    const int texto = etiqueta.right() + 1 - Restante().fontMetrics().horizontalAdvance(Restante().text());
+    EXPECT_EQ(globo->geometry().bottomRight(), QPoint(texto - 1, etiqueta.top() - 1));
 }
 
 TEST_F(Ayudas, SinElAjusteNiLaTeclaNiElBotonMarcan)
@@ -349,5 +408,78 @@ TEST_F(Ayudas, LaRevisionColoreaCadaPosicionMarcaLasOpcionesYNoGrabaNada)
     EXPECT_EQ(LeeBytes(Marcas()), marcas);
     EXPECT_TRUE(plataforma.mensajes.empty());
 }
+
+// The review on the screens an applicant has: its summary and legend stand
+// clear of the panel (and so of the stem, the reading text and the grid),
+// inside the screen, with room for every line, and the grid's first row
+// still answers a click; a wrong answer is marked in the legend's colour for
+// a wrong answer, never in the lit green of a right one.
+struct PantallaRevision {
+    const char* nombre;
+    double escala;
+    QSize pantalla;
+};
+
+class RevisionEnPantalla : public Ayudas, public ::testing::WithParamInterface<PantallaRevision> {};
+
+TEST_P(RevisionEnPantalla, ElResumenYLaLeyendaNoTapanNadaYElPrimerRenglonResponde)
+{
+    if (!EnPantallaEscalada(GetParam().escala, GetParam().pantalla))
+        return;
+    sesion.Ajustes.GRABAR = 1;
+    Abre(std::vector<Item>(12), false);
+    TFExamen& e = *examen;
+    Tecla(Qt::Key_Return);
+    Letra('a');
+    Tecla(Qt::Key_Right);
+    Letra('c');
+    // A minute's save gives the sheet its exam, which scoring reads.
+    Tictac(60);
+    TerminaGrabaciones();
+    EscribeCifrado(sesion.CarpetaDatos + "normas.exf", TLineas(7, "1,25,5,1,2,3,4"));
+    EscribeCifrado(sesion.CarpetaDatos + "secciones.exf",
+                   {"1,3,Comprension lectora", "2,3,Matematicas", "3,3,Ciencias naturales", "4,3,Historia y civismo"});
+    TCalificacion calificacion;
+    ASSERT_TRUE(calificacion.Califica(*e.Hoja(), sesion.CarpetaDatos + "normas.exf",
+                                      sesion.CarpetaDatos + "secciones.exf", 0, 0, 1, 50, 50))
+        << calificacion.Error();
+    e.Revisa(calificacion);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+
+    const auto& resumen = Hijo<QLabel>(e, "lblRevision");
+    const QRect texto = resumen.geometry();
+    const QRect panel = Hijo(e, "Panel1").geometry();
+    const QRect malla(Malla().mapTo(&e, QPoint(0, 0)), Malla().size());
+    ASSERT_TRUE(resumen.isVisible());
+    EXPECT_EQ(e.geometry(), e.screen()->geometry());
+    EXPECT_TRUE(e.rect().contains(texto)) << texto.y() << " + " << texto.height() << " in " << e.height();
+    EXPECT_FALSE(texto.intersects(panel)) << texto.y() << " + " << texto.height() << " over the panel at " << panel.y();
+    EXPECT_FALSE(texto.intersects(malla));
+    EXPECT_LE(resumen.heightForWidth(texto.width()), texto.height()) << "its lines do not fit";
+    EXPECT_TRUE(resumen.text().contains(QStringLiteral("Escape: volver a los resultados")));
+
+    // A click on the first row, where the applicant sees it.
+    const QPoint celda2 = malla.topLeft() + Malla().Geometria().Celda(2).center();
+    QTest::mouseClick(e.windowHandle(), Qt::LeftButton, {}, celda2);
+    EXPECT_EQ(C<QLabel>("lblSel").text(), QStringLiteral("2"));
+    // Position 2 was answered "c", a wrong option.
+    const auto& suya = C<TBtnCool>("NOpc3");
+    EXPECT_FALSE(suya.Selected());
+    EXPECT_EQ(suya.FontColor(), QColor(0xD0, 0x00, 0x00));
+    const std::string marca = C<ThtmlLite>("VOpc3").Fuente();
+    EXPECT_NE(marca.find("#D00000\">&#9632;</FONT> <B><FONT COLOR=\"#"), std::string::npos) << marca;
+    EXPECT_NE(marca.find("[Tu respuesta]"), std::string::npos) << marca;
+    // Position 1, answered right, keeps the lit button.
+    Tecla(Qt::Key_Left);
+    EXPECT_TRUE(C<TBtnCool>("NOpc1").Selected());
+    Tecla(Qt::Key_Escape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pantallas, RevisionEnPantalla,
+    ::testing::Values(PantallaRevision{"Escala1En800x600", 1.0, QSize(800, 600)},
+                      PantallaRevision{"Escala125En1280x1024", 1.25, QSize(1280, 1024)},
+                      PantallaRevision{"Escala175En1280x1024", 1.75, QSize(1280, 1024)}),
+    [](const ::testing::TestParamInfo<PantallaRevision>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -965,6 +965,42 @@ TEST_F(Examen, UnaImagenNombradaConMayusculasSeMuestra)
     EXPECT_EQ(C<TImagen>("ImagenR").Picture(), esperada);
 }
 
+// The room the installer's reference gives for a picture, and check's
+// warning holds it to: 314 x 503 shows whole inside the panel, one pixel more
+// either way passes its edge.
+struct CasoCabida {
+    const char* nombre;
+    QSize tamano;
+    bool cabe;
+};
+
+class CabidaDeImagen : public Examen, public ::testing::WithParamInterface<CasoCabida> {};
+
+TEST_P(CabidaDeImagen, LaImagenCabeEnElPanelHasta314Por503)
+{
+    const CasoCabida& c = GetParam();
+    QImage imagen(c.tamano, QImage::Format_RGB32);
+    imagen.fill(Qt::darkCyan);
+    ASSERT_TRUE(imagen.save(QString::fromStdString(sesion.CarpetaDatos + "mapa.jpg"), "JPEG"));
+    Item conImagen;
+    conImagen.medio = "mapa.jpg";
+    Abre({conImagen});
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
+    const auto& vista = C<TImagen>("ImagenR");
+    ASSERT_FALSE(vista.isHidden());
+    EXPECT_EQ(vista.size(), c.tamano);
+    EXPECT_EQ(QRect(QPoint(0, 0), Hijo(*examen, "Panel1").size()).contains(vista.geometry()), c.cabe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tamanos, CabidaDeImagen,
+                         ::testing::Values(CasoCabida{"Clasica200x400", QSize(200, 400), true},
+                                           CasoCabida{"Ancha314x503", QSize(314, 503), true},
+                                           CasoCabida{"Ancha315x200", QSize(315, 200), false},
+                                           CasoCabida{"Ancha320x200", QSize(320, 200), false},
+                                           CasoCabida{"Ancha300x504", QSize(300, 504), false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Examen, UnClipSeAbreAunqueSuNombreDifieraEnMayusculas)
 {
     EscribeWav(sesion.CarpetaDatos + "Clip.WAV", 100);

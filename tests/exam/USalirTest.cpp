@@ -161,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRespuesta{"TabEnNoYLaTeclaS", [](TFSalir&) { AlFoco(Qt::Key_Tab); AlFoco(Qt::Key_S); }, true}),
     [](const ::testing::TestParamInfo<CasoRespuesta>& i) { return std::string(i.param.nombre); });
 
-// With flags or the time left on, the dialog says what is unanswered and
-// flagged above its question, grows to hold it, and Enter means "No".
+// With flags or the time left on, the dialog says what is unanswered (and,
+// with flags, what is flagged) above its question, grows to hold it, and
+// Enter means "No".
 struct CasoResumen {
     const char* nombre;
     bool marcas;
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoResumen{"ClicEnSiSale", true, [](TFSalir& d) { Clic(Hijo<TBtnCool>(d, "BtnTexto")); }, true,
                     "Sin responder: 2 · Marcadas: 1"},
         CasoResumen{"SoloConElRelojRestante", false, [](TFSalir& d) { QTest::keyClick(&d, Qt::Key_Return); },
-                    false, "Sin responder: 2 · Marcadas: 0"}),
+                    false, "Sin responder: 2"}),
     [](const ::testing::TestParamInfo<CasoResumen>& i) { return std::string(i.param.nombre); });
 
 TEST_F(Salir, SinLosAjustesElDialogoVuelveASuTamanoYEnterSale)
@@ -428,7 +429,62 @@ TEST_F(Salir, EsUnRectanguloModalSinBordeDe279Por92ConLaPielDelDiseno)
     EXPECT_TRUE(dialogo->mask().isEmpty());
     auto& piel = Hijo<TCoolForm>(*dialogo, "co");
     EXPECT_TRUE(piel.Region().isEmpty());
-    EXPECT_EQ(piel.Picture(), Arte(arte::PielSalir));
+    // The design's skin, its question written by a label over it (below).
+    const QImage diseno = Arte(arte::PielSalir).convertToFormat(QImage::Format_RGB32);
+    const QImage puesta = piel.Picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(puesta.size(), diseno.size());
+    EXPECT_EQ(puesta.copy(0, 0, 279, 23), diseno.copy(0, 0, 279, 23));
+    EXPECT_EQ(puesta.copy(0, 47, 279, 45), diseno.copy(0, 47, 279, 45));
+}
+
+// The question is a label over the skin, not letters painted in it: on a
+// scaled screen it is written at the scaled size with even strokes, where
+// stretched painted letters came out thick in some places and thin in others.
+TEST_F(Salir, LaPreguntaEsUnaEtiquetaYLaPielNoLaLleva)
+{
+    const auto& pregunta = Hijo<QLabel>(*dialogo, "lblPregunta");
+    EXPECT_EQ(pregunta.text(), QString::fromUtf8("¿Seguro(a) de querer salir del examen?"));
+    EXPECT_EQ(pregunta.geometry(), QRect(0, 24, 279, 20));
+    EXPECT_EQ(pregunta.palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_TRUE(pregunta.font().bold());
+    const QImage piel = Hijo<TCoolForm>(*dialogo, "co").Picture().convertToFormat(QImage::Format_RGB32);
+    // Below the title band (whose warning sign is yellow too).
+    int amarillos = 0;
+    for (int y = 22; y < piel.height(); ++y)
+        for (int x = 0; x < piel.width(); ++x) {
+            const QColor c = piel.pixelColor(x, y);
+            amarillos += c.red() > 0xC0 && c.green() > 0xC0 && c.blue() < 0x60;
+        }
+    EXPECT_EQ(amarillos, 0);
+    // The band of the summary pushes the question down with it.
+    sesion.Ajustes.MARCAS = true;
+    int arriba = 0;
+    AlAbrirse([&](TFSalir& d) {
+        arriba = Hijo<QLabel>(d, "lblPregunta").y();
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    EXPECT_EQ(arriba, 48);
+}
+
+// The summary's band is the skin's body with its sides: the left and right
+// borders go on down past the band as the skin draws them.
+TEST_F(Salir, LaFranjaDelResumenLlevaLosBordesDeLaPiel)
+{
+    sesion.Ajustes.MARCAS = true;
+    QImage conFranja;
+    AlAbrirse([&](TFSalir& d) {
+        conFranja = Hijo<TCoolForm>(d, "co").Picture().convertToFormat(QImage::Format_RGB32);
+        Clic(Boton(d, "BtnImg"));
+    });
+    SalirDeLaGuia();
+    ASSERT_EQ(conFranja.size(), QSize(279, 116));
+    const QImage piel = Arte(arte::PielSalir).convertToFormat(QImage::Format_RGB32);
+    for (int y = 22; y < 22 + 24; ++y) {
+        for (int x : {0, 1, 277, 278})
+            EXPECT_EQ(conFranja.pixel(x, y), piel.pixel(x, 22)) << x << ", " << y;
+    }
+    EXPECT_NE(piel.pixel(0, 22), piel.pixel(10, 22)) << "the skin has a border to keep";
 }
 
 TEST_F(Salir, SusBotonesLlevanLaTiraDeNOpc1DelExamen)

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
 #include <functional>
@@ -206,6 +207,20 @@ TEST_F(Ventana, CerrarTerminaElPrograma)
     Muestra([this](TFResult&) { QTest::mouseClick(&Hijo<TLMDSpeedButton>("SalirExamenBtn"), Qt::LeftButton); });
     EXPECT_EQ(fin->count(), 1);
     EXPECT_FALSE(ventana->isVisible());
+}
+
+// Alt+F4, or the close of a window list: the window system's close command
+// on the window itself, not a click on "Cerrar".
+TEST_F(Ventana, ElCierreDelSistemaDeVentanasTerminaElProgramaComoCerrar)
+{
+    bool cerrada = false;
+    Muestra([&](TFResult& v) {
+        ASSERT_NE(v.windowHandle(), nullptr);
+        v.windowHandle()->close();
+        cerrada = !v.isVisible();
+    });
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(fin->count(), 1);
 }
 
 class TeclaQueTermina : public Ventana, public ::testing::WithParamInterface<Qt::Key> {};

@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -73,13 +75,14 @@ struct Programa {
 };
 
 // Runs `accion` once `ventana` is on the screen (a modal window runs its own
-// loop meanwhile). A window that never shows fails the test.
-void CuandoSeVea(QWidget* ventana, std::function<void()> accion)
+// loop meanwhile). A window that never shows fails the test, unless it is
+// not `debeVerse`.
+void CuandoSeVea(QWidget* ventana, std::function<void()> accion, bool debeVerse = true)
 {
     QPointer<QWidget> v(ventana);
     auto intenta = std::make_shared<std::function<void()>>();
     auto intentos = std::make_shared<int>(0);
-    *intenta = [v, accion, intenta, intentos] {
+    *intenta = [v, accion, intenta, intentos, debeVerse] {
         if (!v)
             return;
         if (!v->isVisible()) {
@@ -87,7 +90,8 @@ void CuandoSeVea(QWidget* ventana, std::function<void()> accion)
                 QTimer::singleShot(0, *intenta);
                 return;
             }
-            ADD_FAILURE() << v->objectName().toStdString() << " never showed";
+            if (debeVerse)
+                ADD_FAILURE() << v->objectName().toStdString() << " never showed";
         } else {
             accion();
         }
@@ -414,6 +418,43 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
     EXPECT_EQ(de1002[0].Nombre, "ANA");
     EXPECT_EQ(de1007[0].Nombre, "LUIS");
     EXPECT_NE(de1002[0].Id, de1002[1].Id);
+}
+
+// The results closed by the window system (Alt+F4) end the program as
+// "Cerrar" does: the ended exam never takes Escape and S again to score and
+// keep the same sitting twice.
+TEST_F(Recorrido, CerrarLosResultadosDesdeElSistemaDeVentanasTerminaYNoCalificaDosVeces)
+{
+    Instala({"UNA_FICHA=TRUE", "[RESULTADOS]", "MUESTRA=TRUE", "TOTAL=TRUE", "[ALMACEN]", "TIPO=SQLITE"});
+    Datos("veldrix3.exf", {"1,3,1,1,2"});
+    Datos("veldrix7.exf", {"1,0,PARTE UNO", "2,5,Todas"});
+    Arranca();
+    Entra("1002");
+    ASSERT_TRUE(examen().isVisible());
+    QTest::keyClick(&examen(), Qt::Key_Return);
+    QTest::keyClick(&examen(), 'a');
+    TFResult& resultados = corrida->resultado;
+    QSignalSpy fin(&resultados, &TFResult::FinDelPrograma);
+    bool cerrados = false;
+    CuandoSeVea(&resultados, [&] {
+        resultados.windowHandle()->close();
+        cerrados = !resultados.isVisible();
+    });
+    Sale();
+    ASSERT_TRUE(cerrados);
+    EXPECT_EQ(fin.count(), 1);
+
+    // What an applicant left on the exam window would do next.
+    // Neither window is to show; were they to, they are answered, so that
+    // the test goes on to count the attempts.
+    CuandoSeVea(&corrida->salir, [this] { QTest::keyClick(&corrida->salir, Qt::Key_S); }, false);
+    CuandoSeVea(
+        &resultados,
+        [&] { QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); }, false);
+    QTest::keyClick(&examen(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+    EXPECT_EQ(corrida->almacen.Almacen()->Historial("1002", 1).size(), 1u);
+    EXPECT_TRUE(plataforma.mensajes.empty()) << plataforma.mensajes[0].Utf8();
 }
 
 // Every key goes to whatever has the focus, as it does for an applicant

@@ -74,6 +74,17 @@ auto Cambio(const std::string& archivo, const std::string& antes, const std::str
     return [=](const std::string& d) { Cambia(d + archivo, antes, despues); };
 }
 
+// An item of the demo shows Datos/mapa.jpg, a plain JPEG of that size.
+auto ConImagen(QSize tamano)
+{
+    return [tamano](const std::string& d) {
+        Cambia(d + "Datos/MATE1.exf", "M2,MATE,1,0,", "M2,MATE,1,0,mapa.jpg");
+        QImage imagen(tamano, QImage::Format_RGB32);
+        imagen.fill(Qt::darkCyan);
+        ASSERT_TRUE(imagen.save(QString::fromStdString(d + "Datos/mapa.jpg"), "JPEG"));
+    };
+}
+
 const std::string C = "veldrix1.exf";
 const std::string F = "veldrix2.exf";
 
@@ -178,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                    EscribeBytes(d + "Datos/mapa.jpg", datos.toStdString());
                },
                "Datos/mapa.jpg", "", true, "is 8192 x 8192 pixels, more than the 4096 x 4096"},
+        Rotura{"PictureWiderThanTheExamHasRoomFor", ConImagen(QSize(320, 200)), "Datos/mapa.jpg", "", false,
+               "is 320 x 200 pixels: the exam window has room for 314 x 503, so its right 6 pixels are cut off"},
+        Rotura{"PictureTallerThanTheExamHasRoomFor", ConImagen(QSize(300, 510)), "Datos/mapa.jpg", "", false,
+               "so its bottom 7 pixels are cut off"},
         Rotura{"PictureTheProgramDoesNotCarry", Cambio("Datos/MATE1.exf", "IM3_JPG", "IM99_JPG"), "Datos/MATE1.exf",
                "M1,MATE", true, "not a picture the program carries"},
         Rotura{"NameTheProgramCuts",
@@ -198,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Datos/veldrix3.exf", "1,6.5", true, "add up to more than 999 items at field 5"},
         Rotura{"NameWhereTheCountGoes", Cambio("Datos/veldrix7.exf", "3,6,Matem", "3,Matem"), "Datos/veldrix7.exf",
                "3,Matem", true, "is not an item count"},
+        Rotura{"SectionNameWithAComma", Cambio("Datos/veldrix7.exf", "2,6,Comprensi", "2,6,Ciencias, Comprensi"),
+               "Datos/veldrix7.exf", "2,6,Ciencias", false, "show only \"Ciencias\""},
         Rotura{"NoNormsForTheExam", [](const std::string& d) { EscribeBytes(d + "Datos/veldrix3.exf", ""); },
                "Datos/veldrix3.exf", "", true, "no line 1 for exam 1"},
         // Plain texts.

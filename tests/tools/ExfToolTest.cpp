@@ -105,6 +105,71 @@ TEST(ExfCifra, LaAyudaVaALaSalidaEstandar)
     EXPECT_NE(r.salida.find(".txx"), std::string::npos) << "the build rule is documented";
 }
 
+// The man page and the lab guide's table of installed files name every
+// command the tool's own help lists, so a command added to the tool and not
+// to them is caught here.
+std::vector<std::string> OrdenesDeLaAyuda()
+{
+    const Resultado r = Ejecuta({"--help"});
+    std::vector<std::string> ordenes;
+    std::istringstream lineas(r.salida);
+    const std::string herramienta = "quentil-exf ";
+    for (std::string l; std::getline(lineas, l);) {
+        if (l.rfind("usage: ", 0) != 0 && l.rfind("       ", 0) != 0)
+            continue;
+        const auto p = l.find(herramienta);
+        if (p == std::string::npos)
+            continue;
+        const auto inicio = p + herramienta.size();
+        ordenes.push_back(l.substr(inicio, l.find(' ', inicio) - inicio));
+    }
+    return ordenes;
+}
+
+std::string LeeDelProyecto(const std::string& relativo)
+{
+    return LeeBytes((std::filesystem::path(QUENTIL_DEMO_DIR).parent_path() / relativo).string());
+}
+
+TEST(ExfCifra, ElManualYLaGuiaDelLaboratorioNombranCadaOrdenDeLaAyuda)
+{
+    const auto ordenes = OrdenesDeLaAyuda();
+    for (const char* conocida : {"init", "check", "build", "importa", "resultados", "encrypt", "decrypt"})
+        EXPECT_NE(std::find(ordenes.begin(), ordenes.end(), conocida), ordenes.end()) << conocida;
+
+    const std::string manual = LeeDelProyecto("packaging/quentil-exf.1");
+    const std::string guia = LeeDelProyecto("docs/lab.md");
+    const auto fila = guia.find("| `/usr/bin/quentil-exf` |");
+    ASSERT_NE(fila, std::string::npos);
+    const std::string filaGuia = guia.substr(fila, guia.find('\n', fila) - fila);
+    const auto descripcion = manual.find(".SH DESCRIPTION");
+    ASSERT_NE(descripcion, std::string::npos);
+    const std::string sinopsis = manual.substr(0, descripcion);
+    for (const std::string& orden : ordenes) {
+        // roff writes a hyphen as "\-".
+        std::string roff;
+        for (char c : orden)
+            roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(sinopsis.find(".B quentil\\-exf " + roff + "\n"), std::string::npos)
+            << orden << " is missing from the man page's synopsis";
+        // Its paragraph: a tagged paragraph whose tag names it.
+        bool descrita = false;
+        for (auto p = manual.find(".TP\n", descripcion); p != std::string::npos && !descrita;
+             p = manual.find(".TP\n", p + 1)) {
+            const auto inicio = p + 4;
+            const std::string etiqueta = manual.substr(inicio, manual.find('\n', inicio) - inicio);
+            if (etiqueta.rfind(".B", 0) != 0)
+                continue;
+            std::istringstream palabras(etiqueta.substr(etiqueta.find(' ') + 1));
+            for (std::string w; palabras >> w && !descrita;)
+                descrita = w == roff;
+        }
+        EXPECT_TRUE(descrita) << orden << " has no paragraph in the man page's description";
+        EXPECT_NE(filaGuia.find("`" + orden + "`"), std::string::npos)
+            << orden << " is missing from the lab guide's table of installed files";
+    }
+}
+
 // Each row runs in a folder holding in.txt (plain), in.exf (enciphered with
 // key 5) and out.exf (an existing output); IN, EXF, OUT and DIR in the
 // arguments stand for their paths.
