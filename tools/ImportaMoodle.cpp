@@ -85,6 +85,7 @@ public:
             ++n;
             Pregunta(*q, n);
         }
+        TerminaTexto();
         if (n == 0)
             l_.Avisa(std::to_string(quiz.linea), "the <quiz> holds no question");
     }
@@ -99,6 +100,7 @@ private:
                                                                        : c->TextoCompleto())
                                    : QString();
             const QString ultima = UltimaCategoria(ruta);
+            TerminaTexto();
             categoria_ = ultima.isEmpty() ? std::optional<QString>() : std::optional<QString>(ultima);
             return;
         }
@@ -125,7 +127,7 @@ private:
             {QStringLiteral("gapselect"), "select-missing-words"},
         };
         if (tipo == QLatin1String("description")) {
-            l_.Omite(donde, "a description, not a question: it has no answers");
+            Descripcion(q, donde);
             return;
         }
         if (tipo != QLatin1String("multichoice")) {
@@ -200,6 +202,10 @@ private:
         p.donde = donde;
         p.categoria = categoria_;
         const TTextoHtml e = ConvierteTexto(enunciado.texto, enunciado.formato, false);
+        if (!e.fallo.empty()) {
+            l_.Omite(donde, e.fallo);
+            return;
+        }
         p.enunciado = e.lineas;
         if (!Imagenes(e.imagenes, enunciado.archivos, enunciado.archivos, p, porque)) {
             l_.Omite(donde, porque);
@@ -207,15 +213,59 @@ private:
         }
         for (const Respuesta& r : respuestas) {
             const TTextoHtml o = ConvierteTexto(r.texto.texto, r.texto.formato, true);
+            if (!o.fallo.empty()) {
+                l_.Omite(donde, "an answer: " + o.fallo);
+                return;
+            }
             p.opciones.push_back(o.lineas.value(0));
             if (!Imagenes(o.imagenes, r.texto.archivos, enunciado.archivos, p, porque)) {
                 l_.Omite(donde, porque);
                 return;
             }
         }
+        p.texto = texto_;
+        textoUsado_ = textoUsado_ || texto_.has_value();
         TPreguntaFuente& nueva = l_.Nueva(donde);
         p.orden = nueva.orden;
         nueva = std::move(p);
+    }
+
+    // A description is the reading text of the questions after it in its
+    // category, up to the next description.
+    void Descripcion(const TNodoXml& q, const std::string& donde)
+    {
+        TerminaTexto();
+        TTextoMoodle texto;
+        std::string porque;
+        const TNodoXml* qt = q.Hijo(QStringLiteral("questiontext"));
+        if (qt && !LeeTexto(*qt, texto, porque)) {
+            l_.Omite(donde, "a description: " + porque);
+            return;
+        }
+        const TTextoHtml e = ConvierteTexto(texto.texto, texto.formato, false);
+        if (!e.fallo.empty()) {
+            l_.Omite(donde, "a description: " + e.fallo);
+            return;
+        }
+        if (e.lineas.isEmpty()) {
+            l_.Omite(donde, "a description with no text");
+            return;
+        }
+        for (const QString& imagen : e.imagenes)
+            l_.Avisa(donde, "the picture \"" + U8(imagen) +
+                                "\" of the description is left out: a reading text shows no pictures");
+        texto_ = l_.NuevoTexto(donde, e.lineas);
+    }
+
+    void TerminaTexto()
+    {
+        if (texto_ && !textoUsado_)
+            l_.Nota(l_.textos[*texto_].donde, TipoNota::Omitida,
+                    "a description that no question follows in its category: it would be the reading text of the "
+                    "questions after it",
+                    l_.textos[*texto_].orden);
+        texto_.reset();
+        textoUsado_ = false;
     }
 
     // The pictures a text refers to, from its own files (or, for an answer,
@@ -251,6 +301,8 @@ private:
 
     TLectura& l_;
     std::optional<QString> categoria_;
+    std::optional<std::size_t> texto_;
+    bool textoUsado_ = false;
 };
 
 }
