@@ -172,7 +172,7 @@ public:
             return;
         }
         termina();
-        TerminaTexto();
+        texto_.Termina();
     }
 
 private:
@@ -182,22 +182,10 @@ private:
         l_.Omite(donde, nombre_.empty() ? porque : "\"" + nombre_ + "\": " + porque);
     }
 
-    // The description before the questions ends; one that no question
-    // followed is said, as it becomes nobody's reading text.
-    void TerminaTexto()
-    {
-        if (texto_ && !textoUsado_)
-            l_.Nota(l_.textos[*texto_].donde, TipoNota::Omitida,
-                    "a description that no question follows in its category: it would be the reading text of the "
-                    "questions after it",
-                    l_.textos[*texto_].orden);
-        texto_.reset();
-        textoUsado_ = false;
-    }
 
     void Categoria(const QString& ruta)
     {
-        TerminaTexto();
+        texto_.Termina();
         const QStringList partes = ruta.split(u'/', Qt::SkipEmptyParts);
         QString ultima;
         for (const QString& p : partes) {
@@ -394,8 +382,7 @@ private:
                                 "\" it shows is not in the file: a GIFT file carries no pictures");
             return;
         }
-        p.texto = texto_;
-        textoUsado_ = textoUsado_ || texto_.has_value();
+        p.texto = texto_.Toma();
         TPreguntaFuente& nueva = l_.Nueva(donde);
         p.donde = nueva.donde;
         p.orden = nueva.orden;
@@ -405,7 +392,7 @@ private:
     // A passage with no answer block: the questions after it read it.
     void Descripcion(const QString& texto, FormatoTexto formato, const std::string& donde)
     {
-        TerminaTexto();
+        texto_.Termina();
         const TTextoHtml e = ConvierteTexto(texto, formato, false);
         if (!e.fallo.empty()) {
             Omite(donde, "a description: " + e.fallo);
@@ -418,7 +405,7 @@ private:
         for (const QString& imagen : e.imagenes)
             l_.Avisa(donde, "the picture \"" + imagen.toStdString() +
                                 "\" of the description is left out: a GIFT file carries no pictures");
-        texto_ = l_.NuevoTexto(donde, e.lineas);
+        texto_.Empieza(donde, e.lineas);
     }
 
     // At most 40 characters of a title or a text, on one line.
@@ -438,8 +425,7 @@ private:
     TLectura& l_;
     std::optional<QString> categoria_;
     std::string nombre_;
-    std::optional<std::size_t> texto_;
-    bool textoUsado_ = false;
+    TTextoEnCurso texto_{l_};
 };
 
 }

@@ -105,6 +105,41 @@ private:
     std::size_t turno_ = 0;
 };
 
+// The description whose questions a reader is reading: the reading text of
+// every question after it, until the next description or category. One that
+// no question followed is named, as it becomes nobody's reading text.
+class TTextoEnCurso {
+public:
+    explicit TTextoEnCurso(TLectura& lectura) : l_(lectura) {}
+
+    void Empieza(const std::string& donde, const QStringList& lineas)
+    {
+        Termina();
+        texto_ = l_.NuevoTexto(donde, lineas);
+    }
+    // The reading text of the question being taken now.
+    std::optional<std::size_t> Toma()
+    {
+        usado_ = usado_ || texto_.has_value();
+        return texto_;
+    }
+    void Termina()
+    {
+        if (texto_ && !usado_)
+            l_.Nota(l_.textos[*texto_].donde, TipoNota::Omitida,
+                    "a description that no question follows in its category: it would be the reading text of the "
+                    "questions after it",
+                    l_.textos[*texto_].orden);
+        texto_.reset();
+        usado_ = false;
+    }
+
+private:
+    TLectura& l_;
+    std::optional<std::size_t> texto_;
+    bool usado_ = false;
+};
+
 // The reason given for a question of a kind the program has no item for.
 inline std::string OtroTipo(const std::string& tipo)
 {

@@ -85,7 +85,7 @@ public:
             ++n;
             Pregunta(*q, n);
         }
-        TerminaTexto();
+        texto_.Termina();
         if (n == 0)
             l_.Avisa(std::to_string(quiz.linea), "the <quiz> holds no question");
     }
@@ -100,7 +100,7 @@ private:
                                                                        : c->TextoCompleto())
                                    : QString();
             const QString ultima = UltimaCategoria(ruta);
-            TerminaTexto();
+            texto_.Termina();
             categoria_ = ultima.isEmpty() ? std::optional<QString>() : std::optional<QString>(ultima);
             return;
         }
@@ -223,8 +223,7 @@ private:
                 return;
             }
         }
-        p.texto = texto_;
-        textoUsado_ = textoUsado_ || texto_.has_value();
+        p.texto = texto_.Toma();
         TPreguntaFuente& nueva = l_.Nueva(donde);
         p.orden = nueva.orden;
         nueva = std::move(p);
@@ -234,7 +233,7 @@ private:
     // category, up to the next description.
     void Descripcion(const TNodoXml& q, const std::string& donde)
     {
-        TerminaTexto();
+        texto_.Termina();
         TTextoMoodle texto;
         std::string porque;
         const TNodoXml* qt = q.Hijo(QStringLiteral("questiontext"));
@@ -254,19 +253,9 @@ private:
         for (const QString& imagen : e.imagenes)
             l_.Avisa(donde, "the picture \"" + U8(imagen) +
                                 "\" of the description is left out: a reading text shows no pictures");
-        texto_ = l_.NuevoTexto(donde, e.lineas);
+        texto_.Empieza(donde, e.lineas);
     }
 
-    void TerminaTexto()
-    {
-        if (texto_ && !textoUsado_)
-            l_.Nota(l_.textos[*texto_].donde, TipoNota::Omitida,
-                    "a description that no question follows in its category: it would be the reading text of the "
-                    "questions after it",
-                    l_.textos[*texto_].orden);
-        texto_.reset();
-        textoUsado_ = false;
-    }
 
     // The pictures a text refers to, from its own files (or, for an answer,
     // the question text's).
@@ -301,8 +290,7 @@ private:
 
     TLectura& l_;
     std::optional<QString> categoria_;
-    std::optional<std::size_t> texto_;
-    bool textoUsado_ = false;
+    TTextoEnCurso texto_{l_};
 };
 
 }

@@ -36,6 +36,16 @@ const std::string CuatroDeCinco =
     "skipped: 3 choices, but this installation's items take 4 ([PERMUTA] CANT_OPCIONES=5, the last place being "
     "\"No lo sé.\")";
 
+// A Moodle single-answer question, its right answer "a"; `texto` is its HTML.
+std::string PreguntaMoodle(const std::string& nombre, const std::string& texto)
+{
+    return "<question type=\"multichoice\"><name><text>" + nombre +
+           "</text></name><questiontext format=\"html\"><text><![CDATA[" + texto +
+           "]]></text></questiontext><single>true</single><answer fraction=\"100\"><text>a</text></answer>"
+           "<answer fraction=\"0\"><text>b</text></answer><answer fraction=\"0\"><text>c</text></answer>"
+           "<answer fraction=\"0\"><text>d</text></answer></question>\n";
+}
+
 class Importacion : public testing::Test {
 protected:
     void SetUp() override { FuentesDeDemo(src_); }
@@ -408,10 +418,8 @@ TEST_F(Importacion, ATeachersGiftFileWithItsReadingPassage)
     ASSERT_EQ(r.estado, 0) << r.salida << r.errores;
     EXPECT_EQ(LineasQueEmpiezan(r.salida, gift + ":"),
               (std::vector<std::string>{
-                  "18: skipped: \"P3\": 3 choices, but this installation's items take 4 ([PERMUTA] CANT_OPCIONES=5, "
-                  "the last place being \"No lo sé.\")",
-                  "23: skipped: \"¿Cuánto es 10 / 2?\": 3 choices, but this installation's items take 4 ([PERMUTA] "
-                  "CANT_OPCIONES=5, the last place being \"No lo sé.\")",
+                  "18: skipped: \"P3\": " + CuatroDeCinco.substr(9),
+                  "23: skipped: \"¿Cuánto es 10 / 2?\": " + CuatroDeCinco.substr(9),
                   "25: skipped: a description that no question follows in its category: it would be the reading "
                   "text of the questions after it",
               }));
@@ -448,13 +456,6 @@ TEST_F(Importacion, ATeachersGiftFileWithItsReadingPassage)
 
 TEST_F(Importacion, AMoodleDescriptionIsTheReadingTextOfTheQuestionsAfterIt)
 {
-    auto pregunta = [](const std::string& nombre, const std::string& texto, const std::string& extra = "") {
-        return "<question type=\"multichoice\"><name><text>" + nombre +
-               "</text></name><questiontext format=\"html\"><text><![CDATA[" + texto + extra +
-               "]]></text></questiontext><single>true</single><answer fraction=\"100\"><text>a</text></answer>"
-               "<answer fraction=\"0\"><text>b</text></answer><answer fraction=\"0\"><text>c</text></answer>"
-               "<answer fraction=\"0\"><text>d</text></answer></question>\n";
-    };
     auto descripcion = [](const std::string& nombre, const std::string& texto) {
         return "<question type=\"description\"><name><text>" + nombre +
                "</text></name><questiontext format=\"html\"><text><![CDATA[" + texto +
@@ -464,12 +465,12 @@ TEST_F(Importacion, AMoodleDescriptionIsTheReadingTextOfTheQuestionsAfterIt)
     EscribeBytes(moodle, "<?xml version=\"1.0\"?>\n<quiz>\n"
                          "<question type=\"category\"><category><text>$course$/top/Lectura</text></category></question>\n" +
                              descripcion("Texto A", "<p>El mar es <i>salado</i>.</p><p>Cubre el planeta.</p>") +
-                             pregunta("A1", "<p>¿Cómo es el mar?</p>") + pregunta("A2", "<p>¿Qué cubre?</p>") +
+                             PreguntaMoodle("A1", "<p>¿Cómo es el mar?</p>") + PreguntaMoodle("A2", "<p>¿Qué cubre?</p>") +
                              descripcion("Texto B", "<p>La luna gira.</p><img src=\"@@PLUGINFILE@@/luna.png\">") +
-                             pregunta("B1", "<p>¿Qué gira?</p>") +
-                             pregunta("B2", "<p>Mira.</p>", "<img src=\"@@PLUGINFILE@@/x.png\">") +
+                             PreguntaMoodle("B1", "<p>¿Qué gira?</p>") +
+                             PreguntaMoodle("B2", "<p>Mira.</p><img src=\"@@PLUGINFILE@@/x.png\">") +
                              "<question type=\"category\"><category><text>$course$/top/Otra</text></category></question>\n" +
-                             pregunta("Suelta", "<p>¿Sin texto?</p>") + "</quiz>\n");
+                             PreguntaMoodle("Suelta", "<p>¿Sin texto?</p>") + "</quiz>\n");
     const Resultado r = Importa({moodle});
     ASSERT_EQ(r.estado, 0) << r.salida << r.errores;
     EXPECT_EQ(LineasQueEmpiezan(r.salida, moodle + ":"),
@@ -531,14 +532,7 @@ TEST_F(Importacion, TextsAndFilesPastTheLimits)
     const std::string largo = "the text is " + std::to_string(LargoTextoMaximo + 1) +
                               " characters long, more than the " + std::to_string(LargoTextoMaximo) +
                               " a text may have here";
-    auto moodle = [](const std::string& texto) {
-        return "<quiz><question type=\"multichoice\"><name><text>Q</text></name><questiontext format=\"html\"><text>"
-               "<![CDATA[" +
-               texto +
-               "]]></text></questiontext><answer fraction=\"100\"><text>a</text></answer><answer fraction=\"0\">"
-               "<text>b</text></answer><answer fraction=\"0\"><text>c</text></answer><answer fraction=\"0\"><text>d"
-               "</text></answer></question></quiz>";
-    };
+    auto moodle = [](const std::string& texto) { return "<quiz>" + PreguntaMoodle("Q", texto) + "</quiz>"; };
     struct Caso {
         const char* nombre;
         std::string archivo;
