@@ -160,6 +160,32 @@ private:
     TTextoHtml resultado_;
 };
 
+// Qt's HTML reader gives <tt>, <code>, <kbd>, <samp> and <pre> the system's
+// fixed-pitch font, which it asks of the running GUI application; the
+// installation tool has none, and the reader then crashes. The view shows
+// no fonts anyway: they become what they are without the font, spans and a
+// paragraph that keeps its spaces and line ends.
+QString SinLetraFija(const QString& html)
+{
+    static const QRegularExpression fija(QStringLiteral("<(\\s*/?\\s*)(tt|code|kbd|samp|pre)(?=[\\s/>]|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(fija))
+        return html;
+    QString salida;
+    qsizetype desde = 0;
+    for (auto it = fija.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        salida += html.mid(desde, m.capturedStart() - desde);
+        const bool cierra = m.captured(1).contains(u'/');
+        if (m.captured(2).compare(QLatin1String("pre"), Qt::CaseInsensitive) != 0)
+            salida += u'<' + m.captured(1) + QStringLiteral("span");
+        else
+            salida += cierra ? QStringLiteral("</p") : QStringLiteral("<p style=\"white-space:pre\"");
+        desde = m.capturedEnd();
+    }
+    return salida + html.mid(desde);
+}
+
 // Moodle's own format: HTML in which a line end breaks the line and an empty
 // line ends a paragraph.
 QString HtmlDeMoodle(const QString& texto)
@@ -286,13 +312,14 @@ TTextoHtml ConvierteTexto(const QString& texto, FormatoTexto formato, bool enUna
     documento.setDefaultFont(letra);
     switch (formato) {
     case FormatoTexto::Html:
-        documento.setHtml(texto);
+        documento.setHtml(SinLetraFija(texto));
         break;
     case FormatoTexto::Moodle:
-        documento.setHtml(HtmlDeMoodle(texto));
+        documento.setHtml(HtmlDeMoodle(SinLetraFija(texto)));
         break;
     case FormatoTexto::Markdown:
-        documento.setMarkdown(texto);
+        // Its HTML goes through the same reader.
+        documento.setMarkdown(SinLetraFija(texto));
         break;
     case FormatoTexto::Plano:
         documento.setHtml(HtmlDeMoodle(texto.toHtmlEscaped()));

@@ -44,6 +44,11 @@ TEST(ImportaTexto, OnlyTheSubsetTheViewRendersComesThrough)
         {"markdown", "Es **así** y *así*\n\nOtro", FormatoTexto::Markdown, false, {"<p>Es <b>así</b> y <i>así</i></p>", "<p>Otro</p>"},
          {}},
         {"vacio", "<p> </p><script>alert(1)</script>", FormatoTexto::Html, false, {}, {}},
+        // Fixed-pitch text, which Qt's reader can only give a font inside a
+        // GUI application, reads as text without a tool having one.
+        {"letra-fija", "<p><tt>x</tt> y <CODE class=c>z</CODE> <kbd>k</kbd> <samp>s</samp></p>< pre>a  b</pre >",
+         FormatoTexto::Html, false, {"<p>x y z k s</p>", "<p>a  b</p>"}, {}},
+        {"letra-fija-en-moodle", "<tt>x</tt>", FormatoTexto::Moodle, false, {"<p>x</p>"}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
