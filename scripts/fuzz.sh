@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(configuracion campos fichas hoja reactivos calificacion html jpeg silueta)
+targets=(configuracion campos fichas hoja reactivos calificacion html jpeg silueta gift moodle qti zip intento)
 if [ $# -lt 1 ] || [ "$1" = list ]; then
   printf '%s\n' "${targets[@]}"
   [ $# -ge 1 ] && exit 0 || exit 2

@@ -1,6 +1,7 @@
 #include "Comprueba.h"
 
 #include "AjustesConocidos.h"
+#include "ImportaEscritura.h"
 #include "TextoFuente.h"
 
 #include "AjustesCompilados.h"
@@ -121,6 +122,7 @@ public:
             CompruebaRespaldo();
         else
             TodosLosTextos();
+        RestosDeImporta();
         return forma;
     }
 
@@ -1358,6 +1360,21 @@ private:
             inf_.Error(Respaldo, 0,
                        "missing: [TRAYECTORIAS] RESPALDO is TRUE, and a copy of every exam sheet goes there (build "
                        "makes it)");
+    }
+
+    // Hidden files that an import killed half-way left in Datos/.
+    void RestosDeImporta()
+    {
+        for (const TResto& r : RestosDeEscritura(Arbol().Ruta(Datos))) {
+            const std::string proceso = "(process " + std::to_string(r.proceso) + ", no longer running)";
+            inf_.Aviso(Datos + r.nombre, 0,
+                       r.anterior ? "the content " + Datos + r.destino + " had before an import that was interrupted " +
+                                        proceso + ": the next quentil-exf importa on this folder removes it while " +
+                                        r.destino + " still holds the same; otherwise compare the two, then remove it"
+                                  : "a new " + Datos + r.destino + " that an interrupted import " + proceso +
+                                        " never put in place: the next quentil-exf importa on this folder removes "
+                                        "it, or remove it by hand");
+        }
     }
 
     // Every text a build converts must convert, whether the installation

@@ -10,6 +10,7 @@
 #include "ImportaImagen.h"
 #include "ImportaLectores.h"
 #include "ImportaTexto.h"
+#include "ImportaZip.h"
 #include "Orden.h"
 #include "TextoFuente.h"
 
@@ -45,9 +46,18 @@ struct Entrada {
     TLectura lectura;
 };
 
+// The most a bank file may hold: a file given on its own is read as one
+// entry of a package would be, and a package as a whole package.
+qint64 LargoMaximo(bool paquete) { return paquete ? TZip::MaxTotal : TZip::MaxEntrada; }
+
+bool PareceZip(const std::string& inicio)
+{
+    return inicio.rfind("PK\x03\x04", 0) == 0 || inicio.rfind("PK\x05\x06", 0) == 0;
+}
+
 Clase ClaseDe(const std::string& nombre, const QByteArray& bytes)
 {
-    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"))
+    if (PareceZip(bytes.left(4).toStdString()))
         return Clase::QtiPaquete;
     QByteArray inicio = bytes.left(4096);
     if (inicio.startsWith("\xEF\xBB\xBF"))
@@ -187,12 +197,15 @@ struct Item {
     QStringList enunciado;
     std::vector<QString> opciones;
     QByteArray jpeg;
+    std::size_t texto = 0;  // its reading text, from 1 in its section; 0: none
 };
 
 struct Seccion {
     QString clave;
     std::string nombre;
     std::vector<Item> items;
+    std::vector<const QStringList*> textos;  // the reading texts its items name
+    std::map<const TTextoFuente*, std::size_t> numeroDeTexto;
 };
 
 std::string Lista(const std::set<std::string>& nombres)
@@ -203,11 +216,6 @@ std::string Lista(const std::set<std::string>& nombres)
     return t;
 }
 
-}
-
-std::string OtroTipo(const std::string& tipo)
-{
-    return tipo + " question: only single-answer multiple-choice questions become items";
 }
 
 int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std::ostream&)
@@ -249,6 +257,23 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
         FallaValor("the source folder " + nombres[0] + " does not exist");
     if (!fs::is_directory(src + "Datos", ec))
         FallaValor(src + "Datos/ is missing: importa adds an exam to a source folder as init makes it");
+    // What an import killed half-way left behind (its process gone) goes
+    // first, so it can never pile up.
+    {
+        std::vector<std::string> guardados;
+        const std::vector<std::string> quitados = QuitaRestos(src + "Datos", guardados);
+        if (!quitados.empty()) {
+            std::string lista;
+            for (const std::string& n : quitados)
+                lista += (lista.empty() ? "" : ", ") + n;
+            salida << "quentil-exf importa: " << src << "Datos/: removed " << quitados.size()
+                   << (quitados.size() == 1 ? " hidden file" : " hidden files")
+                   << " an interrupted import left: " << lista << "\n";
+        }
+        for (const std::string& n : guardados)
+            salida << src << "Datos/" << n << ": warning: kept: the content its file had before an import that was "
+                   << "interrupted after replacing it; compare the two, then remove it\n";
+    }
     const std::string configuracion = LeeArchivo(src + "veldrix1.exf");
     TLineas lineasConfiguracion;
     SplitLines(configuracion, lineasConfiguracion);
@@ -296,11 +321,35 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
     std::vector<Entrada> entradas;
     entradas.reserve(nombres.size() - 1);
     for (std::size_t i = 1; i < nombres.size(); ++i) {
-        const std::string bytes = LeeArchivo(nombres[i]);
-        const QByteArray datos(bytes.data(), static_cast<qsizetype>(bytes.size()));
         Entrada& e = entradas.emplace_back();
         e.nombre = nombres[i];
+        // A file too large is refused before it is read: every byte of a bank
+        // is held in memory several times over while it is read.
+        const std::uintmax_t tamano = fs::file_size(nombres[i], ec);
+        std::string inicio;
+        if (!ec && tamano > static_cast<std::uintmax_t>(LargoMaximo(false))) {
+            if (std::FILE* f = std::fopen(nombres[i].c_str(), "rb")) {
+                inicio.resize(4);
+                inicio.resize(std::fread(inicio.data(), 1, inicio.size(), f));
+                std::fclose(f);
+            }
+        }
+        auto demasiado = [&e](std::uintmax_t largo, bool paquete) {
+            if (largo <= static_cast<std::uintmax_t>(LargoMaximo(paquete)))
+                return false;
+            e.lectura.Error("0", "is " + std::to_string(largo) + " bytes, more than the " +
+                                     std::to_string(LargoMaximo(paquete)) + (paquete ? " a QTI package" : " a bank file") +
+                                     " may have here: import the bank in parts");
+            return true;
+        };
+        if (!ec && demasiado(tamano, PareceZip(inicio)))
+            continue;
+        const std::string bytes = LeeArchivo(nombres[i]);
+        const QByteArray datos(bytes.data(), static_cast<qsizetype>(bytes.size()));
         e.clase = ClaseDe(e.nombre, datos);
+        // It may have grown since.
+        if (demasiado(bytes.size(), e.clase == Clase::QtiPaquete))
+            continue;
         switch (e.clase) {
         case Clase::Moodle:
             LeeMoodle(datos, e.lectura);
@@ -329,14 +378,21 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
             auto omite = [&](const std::string& porque) {
                 e.lectura.Nota(p.donde, TipoNota::Omitida, porque, p.orden);
             };
+            const std::string nombre = p.nombre.empty() ? std::string() : "\"" + p.nombre + "\": ";
             const int cuantas = static_cast<int>(p.opciones.size());
             if (cuantas != plazas) {
-                omite(std::to_string(cuantas) + " choices, but this installation's items take " +
+                omite(nombre + std::to_string(cuantas) + " choices, but this installation's items take " +
                       std::to_string(plazas) + " ([PERMUTA] CANT_OPCIONES=" + std::to_string(cantOpciones) +
                       (conNoLoSe ? ", the last place being \"No lo sé.\")" : ")"));
                 continue;
             }
             Item item;
+            if (!p.imagenes.empty() && p.texto) {
+                omite(nombre + "it shows the picture \"" + p.imagenes.front().nombre.toStdString() +
+                      "\" and follows the description " + e.lectura.textos[*p.texto].donde +
+                      ": an item carries a reading text or a picture, not both");
+                continue;
+            }
             if (!p.imagenes.empty()) {
                 std::string porque;
                 if (!ImagenAJpeg(p.imagenes.front().datos, item.jpeg, porque)) {
@@ -367,8 +423,16 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
             const QString clave = p.categoria ? *p.categoria : porArchivo;
             auto [it, nueva] = seccionDe.emplace(clave, secciones.size());
             if (nueva)
-                secciones.push_back({clave, NombreDeSeccion(clave), {}});
-            secciones[it->second].items.push_back(std::move(item));
+                secciones.push_back({clave, NombreDeSeccion(clave), {}, {}, {}});
+            Seccion& seccion = secciones[it->second];
+            if (p.texto) {
+                const TTextoFuente* texto = &e.lectura.textos[*p.texto];
+                auto [t, primera] = seccion.numeroDeTexto.emplace(texto, seccion.textos.size() + 1);
+                if (primera)
+                    seccion.textos.push_back(&texto->lineas);
+                item.texto = t->second;
+            }
+            seccion.items.push_back(std::move(item));
         }
     }
 
@@ -442,20 +506,30 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
     std::string bloques;
     std::vector<std::string> filas;
     std::string normas = std::to_string(examen) + "," + Real(total / 2.0) + "," + Real(total / 4.0);
-    int numeroImagen = 0;
+    int numeroImagen = 0, numeroTexto = 0;
     for (std::size_t k = 0; k < secciones.size(); ++k) {
         const Seccion& s = secciones[k];
         const std::string grupo = prefijo + "S" + std::to_string(k + 1);
         std::string items;
+        // A reading text is a file of its own that each of its items names.
+        for (std::size_t t = 0; t < s.textos.size(); ++t) {
+            std::string texto;
+            for (const QString& l : *s.textos[t])
+                texto += l.toStdString() + "\n";
+            nuevo(grupo + "T" + std::to_string(t + 1) + ".txx", texto);
+            ++numeroTexto;
+        }
         for (std::size_t j = 0; j < s.items.size(); ++j) {
             const Item& it = s.items[j];
-            std::string imagen;
+            std::string archivo;
             if (!it.jpeg.isEmpty()) {
-                imagen = grupo + "R" + std::to_string(j + 1) + ".jpg";
-                nuevo(imagen, std::string(it.jpeg.constData(), static_cast<std::size_t>(it.jpeg.size())));
+                archivo = grupo + "R" + std::to_string(j + 1) + ".jpg";
+                nuevo(archivo, std::string(it.jpeg.constData(), static_cast<std::size_t>(it.jpeg.size())));
                 ++numeroImagen;
+            } else if (it.texto > 0) {
+                archivo = grupo + "T" + std::to_string(it.texto) + ".txx";
             }
-            items += "I" + std::to_string(j + 1) + "," + grupo + ",1,0," + imagen + "\n";
+            items += "I" + std::to_string(j + 1) + "," + grupo + ",1,0," + archivo + "\n";
             for (const QString& l : it.enunciado)
                 items += l.toStdString() + "\n";
             items += std::string(DelimitadorReactivos) + "\n";
@@ -497,7 +571,10 @@ int OrdenImporta(const std::vector<std::string>& args, std::ostream& salida, std
     salida << "quentil-exf importa: " << src << ": exam " << examen << ": " << total
            << (total == 1 ? " item" : " items") << " in " << secciones.size()
            << (secciones.size() == 1 ? " section (" : " sections (") << lista << "), " << numeroImagen
-           << (numeroImagen == 1 ? " picture" : " pictures") << "; " << resumen << ", " << avisos
+           << (numeroImagen == 1 ? " picture" : " pictures");
+    if (numeroTexto > 0)
+        salida << ", " << numeroTexto << (numeroTexto == 1 ? " reading text" : " reading texts");
+    salida << "; " << resumen << ", " << avisos
            << (avisos == 1 ? " warning" : " warnings") << "\n";
     std::string enlace;
     if (ajustes.POS_ENLACE >= 1 && static_cast<std::size_t>(ajustes.POS_ENLACE) <= ajustes.Enlaces.size() &&

@@ -3,12 +3,16 @@
 #include "Orden.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,6 +39,68 @@ void Quita(const fs::path& p)
     std::error_code ec;
     if (!p.empty())
         fs::remove(p, ec);
+}
+
+// The point where a test kills the writer: every new content and old-content
+// link written, nothing renamed yet.
+void DetenteSiSePide()
+{
+    const char* marca = std::getenv("QUENTIL_IMPORTA_DETENTE");
+    if (!marca || !*marca)
+        return;
+    const int fd = ::open(marca, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    for (;;)
+        ::pause();
+}
+
+bool Vivo(long proceso)
+{
+    if (proceso <= 0)
+        return false;
+    if (proceso == static_cast<long>(::getpid()))
+        return true;
+    return ::kill(static_cast<pid_t>(proceso), 0) == 0 || errno == EPERM;
+}
+
+bool Digitos(const std::string& s)
+{
+    return !s.empty() && s.size() <= 18 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// ".<target>.<clase>-<pid>-<n>", with the atomic write's ".tmp-XXXXXX" after
+// it or not.
+bool LeeResto(const std::string& nombre, TResto& resto)
+{
+    if (nombre.size() < 2 || nombre[0] != '.')
+        return false;
+    std::string cuerpo = nombre;
+    if (const auto tmp = cuerpo.rfind(".tmp-"); tmp != std::string::npos && cuerpo.size() - tmp == 11)
+        cuerpo.resize(tmp);
+    for (const char* clase : {".nuevo-", ".anterior-"}) {
+        const auto marca = cuerpo.rfind(clase);
+        if (marca == std::string::npos || marca < 2)
+            continue;
+        const std::string cola = cuerpo.substr(marca + std::strlen(clase));
+        const auto guion = cola.find('-');
+        if (guion == std::string::npos || !Digitos(cola.substr(0, guion)) || !Digitos(cola.substr(guion + 1)))
+            return false;
+        resto.nombre = nombre;
+        resto.destino = cuerpo.substr(1, marca - 1);
+        resto.anterior = std::strcmp(clase, ".anterior-") == 0 && cuerpo.size() == nombre.size();
+        resto.proceso = std::stol(cola.substr(0, guion));
+        return true;
+    }
+    return false;
+}
+
+bool MismoArchivo(const fs::path& a, const fs::path& b)
+{
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void SincronizaCarpeta(const fs::path& carpeta)
@@ -110,6 +176,7 @@ void EscribeTodoONada(const std::vector<TArchivoNuevo>& archivos, const TRenombr
         pasos.push_back(p);
     }
 
+    DetenteSiSePide();
     for (Paso& p : pasos) {
         std::string error;
         if (!renombra(p.temporal.string(), p.destino.string(), error)) {
@@ -126,4 +193,39 @@ void EscribeTodoONada(const std::vector<TArchivoNuevo>& archivos, const TRenombr
     }
     for (const fs::path& c : carpetas)
         SincronizaCarpeta(c);
+}
+
+std::vector<TResto> RestosDeEscritura(const std::string& carpeta)
+{
+    std::vector<TResto> restos;
+    std::error_code ec;
+    for (const auto& d : fs::directory_iterator(carpeta, ec)) {
+        TResto r;
+        std::error_code ec2;
+        if (LeeResto(d.path().filename().string(), r) && d.is_regular_file(ec2) && !Vivo(r.proceso))
+            restos.push_back(r);
+    }
+    std::sort(restos.begin(), restos.end(), [](const TResto& a, const TResto& b) { return a.nombre < b.nombre; });
+    return restos;
+}
+
+std::vector<std::string> QuitaRestos(const std::string& carpeta, std::vector<std::string>& guardados)
+{
+    std::vector<std::string> quitados;
+    bool alguno = false;
+    for (const TResto& r : RestosDeEscritura(carpeta)) {
+        const fs::path ruta = fs::path(carpeta) / r.nombre;
+        if (r.anterior && !MismoArchivo(ruta, fs::path(carpeta) / r.destino)) {
+            guardados.push_back(r.nombre);
+            continue;
+        }
+        std::error_code ec;
+        if (fs::remove(ruta, ec)) {
+            quitados.push_back(r.nombre);
+            alguno = true;
+        }
+    }
+    if (alguno)
+        SincronizaCarpeta(carpeta);
+    return quitados;
 }

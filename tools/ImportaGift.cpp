@@ -10,6 +10,7 @@
 #include "ImportaLectores.h"
 #include "ImportaTexto.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -118,11 +119,18 @@ public:
         int inicio = 0;
         int abiertas = 0;
         int lineaLlave = 0;
+        // A question longer than any text may be is not kept in memory.
+        qsizetype largo = 0;
         auto termina = [&] {
-            if (inicio > 0)
+            if (inicio > 0 && largo > LargoTextoMaximo)
+                l_.Omite(std::to_string(inicio), "the question is " + std::to_string(largo) +
+                                                     " characters long, more than the " +
+                                                     std::to_string(LargoTextoMaximo) + " a text may have here");
+            else if (inicio > 0)
                 Pregunta(pregunta, inicio);
             pregunta.clear();
             inicio = 0;
+            largo = 0;
         };
         for (qsizetype k = 0; k < lineas.size(); ++k) {
             const int numero = static_cast<int>(k + 1);
@@ -133,19 +141,30 @@ public:
             if (recortada.isEmpty()) {
                 if (abiertas == 0)
                     termina();
-                else
+                else if (largo <= LargoTextoMaximo)
                     pregunta += u'\n';
                 continue;
             }
-            if (inicio == 0 && recortada.startsWith(QLatin1String("$CATEGORY:"), Qt::CaseInsensitive)) {
+            // Without an empty line before it, a category or a title at the
+            // start of a line still begins something new: the file's
+            // questions are not run together.
+            if (abiertas == 0 && recortada.startsWith(QLatin1String("$CATEGORY:"), Qt::CaseInsensitive)) {
+                termina();
                 Categoria(recortada.mid(10));
                 continue;
             }
+            if (abiertas == 0 && inicio > 0 && recortada.startsWith(QLatin1String("::")))
+                termina();
             if (inicio == 0)
                 inicio = numero;
             else
-                pregunta += u'\n';
-            pregunta += linea;
+                ++largo;
+            largo += linea.size();
+            if (largo <= LargoTextoMaximo) {
+                if (inicio != numero)
+                    pregunta += u'\n';
+                pregunta += linea;
+            }
             abiertas = Llaves(linea, abiertas, lineaLlave, numero);
         }
         if (abiertas > 0) {
@@ -153,11 +172,20 @@ public:
             return;
         }
         termina();
+        texto_.Termina();
     }
 
 private:
+    // A note on the question being read, naming it as the teacher wrote it.
+    void Omite(const std::string& donde, const std::string& porque)
+    {
+        l_.Omite(donde, nombre_.empty() ? porque : "\"" + nombre_ + "\": " + porque);
+    }
+
+
     void Categoria(const QString& ruta)
     {
+        texto_.Termina();
         const QStringList partes = ruta.split(u'/', Qt::SkipEmptyParts);
         QString ultima;
         for (const QString& p : partes) {
@@ -171,6 +199,7 @@ private:
     {
         const std::string donde = std::to_string(linea);
         const TTextoGift t = SinEscapes(crudo);
+        nombre_.clear();
         qsizetype i = t.SaltaEspacios(0);
         if (t.Es(i, u':') && t.Es(i + 1, u':')) {
             const qsizetype fin = t.BuscaDoble(u':', i + 2);
@@ -178,7 +207,14 @@ private:
                 l_.Error(donde, "the title opened with \"::\" is never closed with \"::\"");
                 return;
             }
+            nombre_ = Corto(t.c.mid(i + 2, fin - i - 2));
             i = t.SaltaEspacios(fin + 2);
+        }
+        if (nombre_.empty()) {
+            // No title: the first words, as they read without markup.
+            static const QRegularExpression etiqueta(QStringLiteral("<[^>]*>|\\[[a-z]+\\]"));
+            const qsizetype abre = t.Busca(u'{', i);
+            nombre_ = Corto(t.c.mid(i, abre < 0 ? -1 : abre - i).remove(etiqueta));
         }
         FormatoTexto formato = FormatoTexto::Moodle;
         if (t.Es(i, u'[')) {
@@ -193,7 +229,7 @@ private:
             return;
         }
         if (abre < 0) {
-            l_.Omite(donde, "it has no answer block: a description, not a question");
+            Descripcion(t.c.mid(i).trimmed(), formato, donde);
             return;
         }
         const qsizetype cierra = t.Busca(u'}', abre + 1);
@@ -203,7 +239,7 @@ private:
         }
         const TTextoGift despues = t.Parte(cierra + 1, t.c.size());
         if (despues.Busca(u'{') >= 0) {
-            l_.Omite(donde, OtroTipo("cloze") + " (it has more than one answer block)");
+            Omite(donde, OtroTipo("cloze") + " (it has more than one answer block)");
             return;
         }
         if (despues.Busca(u'}') >= 0) {
@@ -220,11 +256,11 @@ private:
     {
         const qsizetype primero = bloque.SaltaEspacios(0);
         if (primero == bloque.c.size()) {
-            l_.Omite(donde, OtroTipo("essay"));
+            Omite(donde, OtroTipo("essay"));
             return;
         }
         if (bloque.Es(primero, u'#')) {
-            l_.Omite(donde, OtroTipo("numerical"));
+            Omite(donde, OtroTipo("numerical"));
             return;
         }
         {
@@ -232,7 +268,7 @@ private:
             const QString valor = (almohadilla < 0 ? bloque.c : bloque.c.left(almohadilla)).trimmed().toUpper();
             if (valor == QLatin1String("T") || valor == QLatin1String("F") || valor == QLatin1String("TRUE") ||
                 valor == QLatin1String("FALSE")) {
-                l_.Omite(donde, OtroTipo("true/false"));
+                Omite(donde, OtroTipo("true/false"));
                 return;
             }
         }
@@ -243,6 +279,13 @@ private:
         }
         std::vector<TRespuesta> respuestas;
         for (qsizetype k = primero; k < bloque.c.size(); ++k) {
+            // "~=" is how many teachers write the right answer among the
+            // wrong ones: one right answer, not an empty wrong one.
+            if (bloque.Es(k, u'~') && bloque.Es(bloque.SaltaEspacios(k + 1), u'=')) {
+                k = bloque.SaltaEspacios(k + 1);
+                respuestas.push_back({u'=', false, 0, {}});
+                continue;
+            }
             if (bloque.Es(k, u'=') || bloque.Es(k, u'~')) {
                 respuestas.push_back({bloque.c[k], false, 0, {}});
                 continue;
@@ -278,59 +321,111 @@ private:
             else if (r.conPeso && r.peso > 1e-6)
                 parcial = true;
         }
+        // A wrong answer with no text is a stray "~", not a choice.
+        std::erase_if(respuestas, [](const TRespuesta& r) { return r.marca == u'~' && r.texto.isEmpty(); });
         const bool conTilde =
             std::any_of(respuestas.begin(), respuestas.end(), [](const TRespuesta& r) { return r.marca == u'~'; });
         if (emparejadas) {
-            l_.Omite(donde, OtroTipo("matching"));
+            Omite(donde, OtroTipo("matching"));
             return;
         }
         if (!conTilde) {
-            l_.Omite(donde, OtroTipo("short answer"));
+            Omite(donde, OtroTipo("short answer"));
             return;
         }
         if (parcial && correctas == 0) {
-            l_.Omite(donde, OtroTipo("multiple-response"));
+            Omite(donde, OtroTipo("multiple-response"));
             return;
         }
         if (correctas > 1) {
-            l_.Omite(donde, "more than one answer is fully correct: the program's items have one right option");
+            Omite(donde, "more than one answer is fully correct: the program's items have one right option");
             return;
         }
         if (parcial) {
-            l_.Omite(donde, "an answer gives partial credit: the program scores an option right or wrong");
+            Omite(donde, "an answer gives partial credit: the program scores an option right or wrong");
             return;
         }
         if (correctas == 0) {
-            l_.Omite(donde, "no answer is marked correct");
+            Omite(donde, "no answer is marked correct");
             return;
         }
         std::stable_partition(respuestas.begin(), respuestas.end(), [](const TRespuesta& r) {
             return r.marca == u'=' || (r.conPeso && std::abs(r.peso - 100) < 1e-6);
         });
 
+        if (std::any_of(respuestas.begin(), respuestas.end(), [](const TRespuesta& r) { return r.texto.isEmpty(); })) {
+            Omite(donde, "its right answer has no text");
+            return;
+        }
+
         TPreguntaFuente p;
+        p.nombre = nombre_;
         p.categoria = categoria_;
         const TTextoHtml e = ConvierteTexto(texto, formato, false);
+        if (!e.fallo.empty()) {
+            Omite(donde, e.fallo);
+            return;
+        }
         p.enunciado = e.lineas;
         QStringList imagenes = e.imagenes;
         for (const TRespuesta& r : respuestas) {
             const TTextoHtml o = ConvierteTexto(r.texto, formato, true);
+            if (!o.fallo.empty()) {
+                Omite(donde, "a choice: " + o.fallo);
+                return;
+            }
             p.opciones.push_back(o.lineas.value(0));
             imagenes << o.imagenes;
         }
         if (!imagenes.isEmpty()) {
-            l_.Omite(donde, "the picture \"" + imagenes.front().toStdString() +
+            Omite(donde, "the picture \"" + imagenes.front().toStdString() +
                                 "\" it shows is not in the file: a GIFT file carries no pictures");
             return;
         }
+        p.texto = texto_.Toma();
         TPreguntaFuente& nueva = l_.Nueva(donde);
         p.donde = nueva.donde;
         p.orden = nueva.orden;
         nueva = std::move(p);
     }
 
+    // A passage with no answer block: the questions after it read it.
+    void Descripcion(const QString& texto, FormatoTexto formato, const std::string& donde)
+    {
+        texto_.Termina();
+        const TTextoHtml e = ConvierteTexto(texto, formato, false);
+        if (!e.fallo.empty()) {
+            Omite(donde, "a description: " + e.fallo);
+            return;
+        }
+        if (e.lineas.isEmpty()) {
+            Omite(donde, "a description with no text");
+            return;
+        }
+        for (const QString& imagen : e.imagenes)
+            l_.Avisa(donde, "the picture \"" + imagen.toStdString() +
+                                "\" of the description is left out: a GIFT file carries no pictures");
+        texto_.Empieza(donde, e.lineas);
+    }
+
+    // At most 40 characters of a title or a text, on one line.
+    static std::string Corto(const QString& texto)
+    {
+        QString t = texto.simplified();
+        if (t.size() > 40) {
+            t.truncate(40);
+            const qsizetype espacio = t.lastIndexOf(u' ');
+            if (espacio > 20)
+                t.truncate(espacio);
+            t += QStringLiteral("...");
+        }
+        return t.toStdString();
+    }
+
     TLectura& l_;
     std::optional<QString> categoria_;
+    std::string nombre_;
+    TTextoEnCurso texto_{l_};
 };
 
 }

@@ -24,9 +24,20 @@ struct TImagenFuente {
     QByteArray datos;
 };
 
+// A description (a passage with no answers): the reading text of the
+// questions after it in its category, up to the next description.
+struct TTextoFuente {
+    std::string donde;
+    std::size_t orden = 0;
+    QStringList lineas;  // HTML lines
+};
+
 // A single-answer multiple-choice question.
 struct TPreguntaFuente {
     std::string donde;  // the line (GIFT), the name or identifier (XML)
+    // What a teacher sees of it in the file when `donde` does not say: a
+    // GIFT question's title, or its first words.
+    std::string nombre;
     std::size_t orden = 0;
     // The last component of the question's category; none: the section given
     // on the command line, or one named after the file.
@@ -34,6 +45,8 @@ struct TPreguntaFuente {
     QStringList enunciado;  // HTML lines
     std::vector<QString> opciones;  // HTML; the correct one first, then the wrong ones in their order
     std::vector<TImagenFuente> imagenes;  // every picture of its texts, in order
+    // The description it follows, an index into TLectura::textos.
+    std::optional<std::size_t> texto;
 };
 
 enum class TipoNota { Omitida, Aviso, Error };
@@ -49,6 +62,7 @@ struct TNota {
 class TLectura {
 public:
     std::vector<TPreguntaFuente> preguntas;
+    std::vector<TTextoFuente> textos;
     std::vector<TNota> notas;
 
     // A question that is not taken, and why.
@@ -69,6 +83,12 @@ public:
         preguntas.back().orden = turno_++;
         return preguntas.back();
     }
+    // A description, in its place among the questions; its index.
+    std::size_t NuevoTexto(const std::string& donde, const QStringList& lineas)
+    {
+        textos.push_back({donde, turno_++, lineas});
+        return textos.size() - 1;
+    }
     // A note about a question already taken, in its place.
     void Nota(const std::string& donde, TipoNota tipo, const std::string& texto, std::size_t orden)
     {
@@ -85,8 +105,46 @@ private:
     std::size_t turno_ = 0;
 };
 
+// The description whose questions a reader is reading: the reading text of
+// every question after it, until the next description or category. One that
+// no question followed is named, as it becomes nobody's reading text.
+class TTextoEnCurso {
+public:
+    explicit TTextoEnCurso(TLectura& lectura) : l_(lectura) {}
+
+    void Empieza(const std::string& donde, const QStringList& lineas)
+    {
+        Termina();
+        texto_ = l_.NuevoTexto(donde, lineas);
+    }
+    // The reading text of the question being taken now.
+    std::optional<std::size_t> Toma()
+    {
+        usado_ = usado_ || texto_.has_value();
+        return texto_;
+    }
+    void Termina()
+    {
+        if (texto_ && !usado_)
+            l_.Nota(l_.textos[*texto_].donde, TipoNota::Omitida,
+                    "a description that no question follows in its category: it would be the reading text of the "
+                    "questions after it",
+                    l_.textos[*texto_].orden);
+        texto_.reset();
+        usado_ = false;
+    }
+
+private:
+    TLectura& l_;
+    std::optional<std::size_t> texto_;
+    bool usado_ = false;
+};
+
 // The reason given for a question of a kind the program has no item for.
-std::string OtroTipo(const std::string& tipo);
+inline std::string OtroTipo(const std::string& tipo)
+{
+    return tipo + " question: only single-answer multiple-choice questions become items";
+}
 
 // Finds a picture by the reference a text makes to it (already without any
 // "@@PLUGINFILE@@/" and percent escapes); nothing, with `porque`, when the

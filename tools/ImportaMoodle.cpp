@@ -85,6 +85,7 @@ public:
             ++n;
             Pregunta(*q, n);
         }
+        texto_.Termina();
         if (n == 0)
             l_.Avisa(std::to_string(quiz.linea), "the <quiz> holds no question");
     }
@@ -99,6 +100,7 @@ private:
                                                                        : c->TextoCompleto())
                                    : QString();
             const QString ultima = UltimaCategoria(ruta);
+            texto_.Termina();
             categoria_ = ultima.isEmpty() ? std::optional<QString>() : std::optional<QString>(ultima);
             return;
         }
@@ -125,7 +127,7 @@ private:
             {QStringLiteral("gapselect"), "select-missing-words"},
         };
         if (tipo == QLatin1String("description")) {
-            l_.Omite(donde, "a description, not a question: it has no answers");
+            Descripcion(q, donde);
             return;
         }
         if (tipo != QLatin1String("multichoice")) {
@@ -200,6 +202,10 @@ private:
         p.donde = donde;
         p.categoria = categoria_;
         const TTextoHtml e = ConvierteTexto(enunciado.texto, enunciado.formato, false);
+        if (!e.fallo.empty()) {
+            l_.Omite(donde, e.fallo);
+            return;
+        }
         p.enunciado = e.lineas;
         if (!Imagenes(e.imagenes, enunciado.archivos, enunciado.archivos, p, porque)) {
             l_.Omite(donde, porque);
@@ -207,16 +213,49 @@ private:
         }
         for (const Respuesta& r : respuestas) {
             const TTextoHtml o = ConvierteTexto(r.texto.texto, r.texto.formato, true);
+            if (!o.fallo.empty()) {
+                l_.Omite(donde, "an answer: " + o.fallo);
+                return;
+            }
             p.opciones.push_back(o.lineas.value(0));
             if (!Imagenes(o.imagenes, r.texto.archivos, enunciado.archivos, p, porque)) {
                 l_.Omite(donde, porque);
                 return;
             }
         }
+        p.texto = texto_.Toma();
         TPreguntaFuente& nueva = l_.Nueva(donde);
         p.orden = nueva.orden;
         nueva = std::move(p);
     }
+
+    // A description is the reading text of the questions after it in its
+    // category, up to the next description.
+    void Descripcion(const TNodoXml& q, const std::string& donde)
+    {
+        texto_.Termina();
+        TTextoMoodle texto;
+        std::string porque;
+        const TNodoXml* qt = q.Hijo(QStringLiteral("questiontext"));
+        if (qt && !LeeTexto(*qt, texto, porque)) {
+            l_.Omite(donde, "a description: " + porque);
+            return;
+        }
+        const TTextoHtml e = ConvierteTexto(texto.texto, texto.formato, false);
+        if (!e.fallo.empty()) {
+            l_.Omite(donde, "a description: " + e.fallo);
+            return;
+        }
+        if (e.lineas.isEmpty()) {
+            l_.Omite(donde, "a description with no text");
+            return;
+        }
+        for (const QString& imagen : e.imagenes)
+            l_.Avisa(donde, "the picture \"" + U8(imagen) +
+                                "\" of the description is left out: a reading text shows no pictures");
+        texto_.Empieza(donde, e.lineas);
+    }
+
 
     // The pictures a text refers to, from its own files (or, for an answer,
     // the question text's).
@@ -251,6 +290,7 @@ private:
 
     TLectura& l_;
     std::optional<QString> categoria_;
+    TTextoEnCurso texto_{l_};
 };
 
 }

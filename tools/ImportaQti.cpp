@@ -173,10 +173,18 @@ void LeeQtiItem(const QByteArray& bytes, const TBuscaImagen& busca, const std::s
     QString html;
     CuerpoConPregunta(*cuerpo, &interaccion, html);
     const TTextoHtml e = ConvierteTexto(html, FormatoTexto::Html, false);
+    if (!e.fallo.empty()) {
+        lectura.Omite(donde, e.fallo);
+        return;
+    }
     p.enunciado = e.lineas;
     QStringList referencias = e.imagenes;
     for (const Opcion& o : opciones) {
         const TTextoHtml t = ConvierteTexto(o.html, FormatoTexto::Html, true);
+        if (!t.fallo.empty()) {
+            lectura.Omite(donde, "a choice: " + t.fallo);
+            return;
+        }
         p.opciones.push_back(t.lineas.value(0));
         referencias << t.imagenes;
     }

@@ -8,6 +8,9 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The 27 characters Windows-1252 puts at 0x80..0x9F.
@@ -157,6 +160,32 @@ private:
     TTextoHtml resultado_;
 };
 
+// Qt's HTML reader gives <tt>, <code>, <kbd>, <samp> and <pre> the system's
+// fixed-pitch font, which it asks of the running GUI application; the
+// installation tool has none, and the reader then crashes. The view shows
+// no fonts anyway: they become what they are without the font, spans and a
+// paragraph that keeps its spaces and line ends.
+QString SinLetraFija(const QString& html)
+{
+    static const QRegularExpression fija(QStringLiteral("<(\\s*/?\\s*)(tt|code|kbd|samp|pre)(?=[\\s/>]|$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(fija))
+        return html;
+    QString salida;
+    qsizetype desde = 0;
+    for (auto it = fija.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        salida += html.mid(desde, m.capturedStart() - desde);
+        const bool cierra = m.captured(1).contains(u'/');
+        if (m.captured(2).compare(QLatin1String("pre"), Qt::CaseInsensitive) != 0)
+            salida += u'<' + m.captured(1) + QStringLiteral("span");
+        else
+            salida += cierra ? QStringLiteral("</p") : QStringLiteral("<p style=\"white-space:pre\"");
+        desde = m.capturedEnd();
+    }
+    return salida + html.mid(desde);
+}
+
 // Moodle's own format: HTML in which a line end breaks the line and an empty
 // line ends a paragraph.
 QString HtmlDeMoodle(const QString& texto)
@@ -188,8 +217,93 @@ bool FormatoPorNombre(const QString& nombre, FormatoTexto& formato)
     return true;
 }
 
+int ProfundidadHtml(const QString& html, int tope)
+{
+    // The scan reads tags as Qt's reader does, so that it never counts less
+    // than the reader will nest: every "<" begins a tag (spaces after it
+    // allowed), an unknown name nests like any other, only these four hold
+    // nothing, and only a <p> or <li> right inside another closes it.
+    static const QStringList vacios = {QStringLiteral("br"), QStringLiteral("img"), QStringLiteral("hr"),
+                                       QStringLiteral("meta")};
+    static const QStringList sinAnidar = {QStringLiteral("p"), QStringLiteral("li")};
+    std::vector<QString> abiertos;
+    int maxima = 0;
+    const qsizetype n = html.size();
+    auto espacios = [&](qsizetype k) {
+        while (k < n && html[k].isSpace())
+            ++k;
+        return k;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (html[i] != u'<')
+            continue;
+        qsizetype k = espacios(i + 1);
+        if (k < n && html[k] == u'!') {
+            const bool comentario = html.mid(k, 3) == QLatin1String("!--");
+            const qsizetype fin = comentario ? html.indexOf(QLatin1String("-->"), k + 3) : html.indexOf(u'>', k);
+            if (fin < 0)
+                break;
+            i = fin;
+            continue;
+        }
+        const bool cierra = k < n && html[k] == u'/';
+        if (cierra)
+            k = espacios(k + 1);
+        QString nombre;
+        while (k < n && html[k] != u'>' && html[k] != u'<' && html[k] != u'=' && !html[k].isSpace() &&
+               !(html[k] == u'/' && k + 1 < n && html[k + 1] == u'>')) {
+            if (nombre.size() < 32)
+                nombre += html[k].toLower();
+            ++k;
+        }
+        // The end of the tag, past quoted attribute values.
+        QChar comilla;
+        while (k < n && html[k] != u'<' && (html[k] != u'>' || !comilla.isNull())) {
+            if (comilla.isNull() && (html[k] == u'"' || html[k] == u'\''))
+                comilla = html[k];
+            else if (html[k] == comilla)
+                comilla = QChar();
+            ++k;
+        }
+        const bool cerrada = k < n && html[k] == u'>' && html[k - 1] == u'/';
+        // A "<" inside an unfinished tag starts the next one.
+        i = k < n && html[k] == u'<' ? k - 1 : k;
+        if (nombre.isEmpty())
+            continue;
+        if (cierra) {
+            for (auto it = abiertos.rbegin(); it != abiertos.rend(); ++it) {
+                if (*it == nombre) {
+                    abiertos.erase(std::prev(it.base()), abiertos.end());
+                    break;
+                }
+            }
+            continue;
+        }
+        if (cerrada || vacios.contains(nombre))
+            continue;
+        if (!abiertos.empty() && abiertos.back() == nombre && sinAnidar.contains(nombre))
+            abiertos.pop_back();
+        abiertos.push_back(nombre);
+        maxima = std::max(maxima, static_cast<int>(abiertos.size()));
+        if (maxima > tope)
+            return tope + 1;
+    }
+    return maxima;
+}
+
 TTextoHtml ConvierteTexto(const QString& texto, FormatoTexto formato, bool enUnaLinea)
 {
+    TTextoHtml medido;
+    if (texto.size() > LargoTextoMaximo) {
+        medido.fallo = "the text is " + std::to_string(texto.size()) + " characters long, more than the " +
+                       std::to_string(LargoTextoMaximo) + " a text may have here";
+        return medido;
+    }
+    if (formato != FormatoTexto::Plano && ProfundidadHtml(texto) > ProfundidadHtmlMaxima) {
+        medido.fallo = "the text nests HTML elements more than " + std::to_string(ProfundidadHtmlMaxima) +
+                       " deep, the most a text may have here";
+        return medido;
+    }
     QTextDocument documento;
     // Without an application object the document's font has no size, and
     // Qt says so on standard error for every text.
@@ -198,13 +312,14 @@ TTextoHtml ConvierteTexto(const QString& texto, FormatoTexto formato, bool enUna
     documento.setDefaultFont(letra);
     switch (formato) {
     case FormatoTexto::Html:
-        documento.setHtml(texto);
+        documento.setHtml(SinLetraFija(texto));
         break;
     case FormatoTexto::Moodle:
-        documento.setHtml(HtmlDeMoodle(texto));
+        documento.setHtml(HtmlDeMoodle(SinLetraFija(texto)));
         break;
     case FormatoTexto::Markdown:
-        documento.setMarkdown(texto);
+        // Its HTML goes through the same reader.
+        documento.setMarkdown(SinLetraFija(texto));
         break;
     case FormatoTexto::Plano:
         documento.setHtml(HtmlDeMoodle(texto.toHtmlEscaped()));

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // How a bank's text is written.
 enum class FormatoTexto {
     Html,
@@ -28,7 +30,25 @@ bool FormatoPorNombre(const QString& nombre, FormatoTexto& formato);
 struct TTextoHtml {
     QStringList lineas;
     QStringList imagenes;  // the reference of every picture, in order
+    // Why the text was not read (too long, nested too deep); then lineas
+    // and imagenes are empty.
+    std::string fallo;
 };
+
+// Qt's HTML reader slows down far worse than linearly with the depth of
+// nested elements (200,000 nested <b> take it over ten minutes), and keeps
+// several copies of a text in memory. A text is measured first, with a
+// cheap scan of its tags, and not read when it passes either limit: no
+// editor nests a question's text this deep, and no question or reading
+// text is this long.
+inline constexpr int ProfundidadHtmlMaxima = 100;
+inline constexpr qsizetype LargoTextoMaximo = 1 << 20;  // characters
+
+// The deepest nesting of elements in an HTML text, counted as Qt's reader
+// nests them (<br>, <img>, <hr> and <meta> hold nothing; a <p> or <li>
+// opened right inside another closes it), never less; a number just above
+// `tope` as soon as the scan passes it.
+int ProfundidadHtml(const QString& html, int tope = ProfundidadHtmlMaxima);
 
 // With `enUnaLinea` false (a stem) every paragraph and table row is a line
 // of its own; with it true (an option) the text is one line, paragraphs

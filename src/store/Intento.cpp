@@ -9,6 +9,8 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <limits>
+
 namespace {
 
 QString Q(const std::string& texto) { return QString::fromStdString(texto); }
@@ -32,7 +34,10 @@ double Real(const QJsonObject& o, const char* clave)
 int Entero(const QJsonObject& o, const char* clave)
 {
     const double d = Real(o, clave);
-    if (d != static_cast<double>(static_cast<int>(d)))
+    // A number past int's range is no count the program wrote, and turning
+    // it into an int would be undefined: it is refused before.
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+        d != static_cast<double>(static_cast<int>(d)))
         throw EAlmacen(std::string("pending copy whose ") + clave + " is not a whole number");
     return static_cast<int>(d);
 }

@@ -69,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Ilegible{"NoEsJson", "{"}, Ilegible{"NoEsObjeto", "[1]"},
                       Ilegible{"SinFicha", R"({"id":"a","instalacion":"X"})"},
                       Ilegible{"ExamenNoEntero",
-                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":1.5})"}),
+                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":1.5})"},
+                      // Past an int's range: refused before it is turned into one.
+                      Ilegible{"ExamenEnorme",
+                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":6.7e104})"},
+                      Ilegible{"ExamenJustoFueraDelRango",
+                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":2147483648})"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <set>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +102,57 @@ TEST(ImportaEscritura, AFullDiskChangesNothingInTheSourceFolder)
     EXPECT_NE(r.errores.find(std::strerror(ENOSPC)), std::string::npos) << r.errores;
     EXPECT_NE(r.errores.find("nothing was changed"), std::string::npos) << r.errores;
     EXPECT_EQ(Contenido(src), antes);
+}
+
+// What a killed import leaves: only its own hidden names, only of a process
+// that is gone, and never the last copy of an old content.
+TEST(ImportaEscritura, LeftoversOfADeadImportAreRemovedButNoOldContentIsLost)
+{
+    // A process that has surely ended.
+    const pid_t muerto = ::fork();
+    ASSERT_GE(muerto, 0);
+    if (muerto == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(muerto, nullptr, 0), muerto);
+    const std::string m = std::to_string(muerto), vivo = std::to_string(::getpid());
+
+    CarpetaTemporal tmp;
+    const std::string d = tmp / "Datos/";
+    fs::create_directories(d);
+    EscribeBytes(d + "veldrix7.exf", "viejo\n");
+    EscribeBytes(d + "veldrix5.exf", "nuevo\n");
+    fs::create_hard_link(d + "veldrix7.exf", d + ".veldrix7.exf.anterior-" + m + "-2");
+    EscribeBytes(d + ".veldrix5.exf.anterior-" + m + "-3", "el de antes\n");
+    EscribeBytes(d + ".E2S1V1.exf.nuevo-" + m + "-1", "I1\n");
+    EscribeBytes(d + ".E2PERM.exf.nuevo-" + m + "-4.tmp-a1B2c3", "2\n");
+    EscribeBytes(d + ".E2S1V2.exf.nuevo-" + vivo + "-1", "I1\n");
+    EscribeBytes(d + ".oculto.nuevo-x-1", "?");
+    EscribeBytes(d + ".veldrix3.exf.nuevo-" + m + "-1.tmp-demasiado", "?");
+
+    std::vector<std::string> nombres;
+    for (const TResto& r : RestosDeEscritura(d))
+        nombres.push_back(r.nombre + (r.anterior ? " anterior de " : " nuevo de ") + r.destino);
+    EXPECT_EQ(nombres, (std::vector<std::string>{
+                           ".E2PERM.exf.nuevo-" + m + "-4.tmp-a1B2c3 nuevo de E2PERM.exf",
+                           ".E2S1V1.exf.nuevo-" + m + "-1 nuevo de E2S1V1.exf",
+                           ".veldrix5.exf.anterior-" + m + "-3 anterior de veldrix5.exf",
+                           ".veldrix7.exf.anterior-" + m + "-2 anterior de veldrix7.exf",
+                       }));
+
+    std::vector<std::string> guardados;
+    const std::vector<std::string> quitados = QuitaRestos(d, guardados);
+    EXPECT_EQ(quitados, (std::vector<std::string>{".E2PERM.exf.nuevo-" + m + "-4.tmp-a1B2c3",
+                                                  ".E2S1V1.exf.nuevo-" + m + "-1",
+                                                  ".veldrix7.exf.anterior-" + m + "-2"}));
+    // veldrix5.exf was already replaced: its old content is kept.
+    EXPECT_EQ(guardados, std::vector<std::string>{".veldrix5.exf.anterior-" + m + "-3"});
+    EXPECT_EQ(LeeBytes(d + "veldrix7.exf"), "viejo\n");
+    std::set<std::string> quedan;
+    for (const auto& e : fs::directory_iterator(d))
+        quedan.insert(e.path().filename().string());
+    EXPECT_EQ(quedan, (std::set<std::string>{"veldrix5.exf", "veldrix7.exf", ".veldrix5.exf.anterior-" + m + "-3",
+                                             ".E2S1V2.exf.nuevo-" + vivo + "-1", ".oculto.nuevo-x-1",
+                                             ".veldrix3.exf.nuevo-" + m + "-1.tmp-demasiado"}));
 }
 
 }

@@ -6,9 +6,22 @@
 
 #include "AjustesCompilados.h"
 #include "controls/CargaJpeg.h"
+#include "support/AplicacionQt.h"
+#include "tools/ImportaTexto.h"
+#include "tools/ImportaZip.h"
 
 #include <QColor>
 #include <QImage>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -22,6 +35,16 @@ const std::string NoSoloUna = " question: only single-answer multiple-choice que
 const std::string CuatroDeCinco =
     "skipped: 3 choices, but this installation's items take 4 ([PERMUTA] CANT_OPCIONES=5, the last place being "
     "\"No lo sé.\")";
+
+// A Moodle single-answer question, its right answer "a"; `texto` is its HTML.
+std::string PreguntaMoodle(const std::string& nombre, const std::string& texto)
+{
+    return "<question type=\"multichoice\"><name><text>" + nombre +
+           "</text></name><questiontext format=\"html\"><text><![CDATA[" + texto +
+           "]]></text></questiontext><single>true</single><answer fraction=\"100\"><text>a</text></answer>"
+           "<answer fraction=\"0\"><text>b</text></answer><answer fraction=\"0\"><text>c</text></answer>"
+           "<answer fraction=\"0\"><text>d</text></answer></question>\n";
+}
 
 class Importacion : public testing::Test {
 protected:
@@ -138,15 +161,14 @@ TEST_F(Importacion, GiftNamesEveryQuestionItSkipsByItsLine)
     ASSERT_EQ(r.estado, 0) << r.salida << r.errores;
     EXPECT_EQ(LineasQueEmpiezan(r.salida, Gift + ":"),
               (std::vector<std::string>{
-                  "23: skipped: true/false" + NoSoloUna,
-                  "25: skipped: essay" + NoSoloUna,
-                  "27: skipped: numerical" + NoSoloUna,
-                  "29: skipped: short answer" + NoSoloUna,
-                  "31: skipped: matching" + NoSoloUna,
-                  "33: skipped: multiple-response" + NoSoloUna,
-                  "37: " + CuatroDeCinco,
-                  "39: skipped: cloze" + NoSoloUna + " (it has more than one answer block)",
-                  "41: skipped: it has no answer block: a description, not a question",
+                  "23: skipped: \"Verdadero\": true/false" + NoSoloUna,
+                  "25: skipped: \"Ensayo\": essay" + NoSoloUna,
+                  "27: skipped: \"Numérica\": numerical" + NoSoloUna,
+                  "29: skipped: \"Respuesta corta\": short answer" + NoSoloUna,
+                  "31: skipped: \"Emparejar\": matching" + NoSoloUna,
+                  "33: skipped: \"Respuesta múltiple\": multiple-response" + NoSoloUna,
+                  "37: skipped: \"Tres opciones\": " + CuatroDeCinco.substr(9),
+                  "39: skipped: \"Dos bloques\": cloze" + NoSoloUna + " (it has more than one answer block)",
               }));
     EXPECT_EQ(LineasDe(Datos("veldrix7.exf")).back(), "5,2,Ciencias");
 
@@ -165,6 +187,9 @@ TEST_F(Importacion, GiftNamesEveryQuestionItSkipsByItsLine)
     ASSERT_EQ(ciencias.size(), 2u);
     EXPECT_EQ(ciencias[0].pregunta, "<p>El Sol es una _____ de tamaño medio.</p>");
     EXPECT_EQ(ciencias[1].pregunta, "<p>¿Cuál es <b>la fórmula</b> del agua?</p>");
+    // The description before it is its reading text.
+    EXPECT_EQ(ciencias[1].cabecera, "I2,E2S2,1,0,E2S2T1.txx");
+    EXPECT_EQ(Datos("E2S2T1.txx"), "<p>Las preguntas siguientes tratan de química.</p>\n");
     EXPECT_EQ(ciencias[1].opciones[0], "H&#8322;O");
 }
 
@@ -356,6 +381,280 @@ TEST_F(Importacion, CheckPassesAndBuildMakesTheInstallation)
     EXPECT_EQ(b.estado, 0) << b.errores;
     const Resultado ci = Ejecuta({"check", base_ / "instalacion"});
     EXPECT_EQ(ci.estado, 0) << ci.salida;
+}
+
+// A GIFT file as teachers write it: "~=" for the right answer, blank lines
+// of spaces and tabs, CR LF, comments, categories, a question run on after
+// another without an empty line, and a reading passage with its questions.
+TEST_F(Importacion, ATeachersGiftFileWithItsReadingPassage)
+{
+    const std::string gift = base_ / "parcial.gift";
+    EscribeBytes(gift, "// Banco del tercer parcial\r\n"                                              // 1
+                       "// Revisar antes del examen\r\n"                                               // 2
+                       "$CATEGORY: $course$/top/Comprensión lectora\r\n"                               // 3
+                       "   \r\n"                                                                       // 4
+                       "::Lectura 1::[html]<p><b>El colibrí</b></p>\r\n"                              // 5
+                       "<p>El colibrí es el ave más pequeña. Puede volar hacia atrás.</p>\r\n"        // 6
+                       "\t\r\n"                                                                        // 7
+                       "::P1:: ¿De qué trata el texto? {\r\n"                                          // 8
+                       "\t~De los volcanes\r\n"                                                        // 9
+                       "\t~=Del colibrí\r\n"                                                           // 10
+                       "\t~De las abejas\r\n"                                                          // 11
+                       "\t~De los ríos\r\n"                                                            // 12
+                       "}\r\n"                                                                         // 13
+                       "::P2:: Según el texto, el colibrí puede volar {~=hacia atrás~de noche ~sin alas ~bajo el agua}\r\n"  // 14
+                       "\r\n"                                                                          // 15
+                       "\r\n"                                                                          // 16
+                       "// Esta tiene sólo tres opciones\r\n"                                          // 17
+                       "::P3:: ¿Cuál es el ave más pequeña? {~=El colibrí ~El pingüino ~El avestruz}\r\n"  // 18
+                       "\r\n"                                                                          // 19
+                       "$CATEGORY: $course$/top/Matemáticas\r\n"                                       // 20
+                       "¿Cuánto es 2 + 2? {~3 ~=4 ~5 ~6 ~}\r\n"                                        // 21
+                       " \r\n"                                                                         // 22
+                       "¿Cuánto es 10 / 2? {~2 ~=5 ~8}\r\n"                                            // 23
+                       "\r\n"                                                                          // 24
+                       "::Nota:: Las siguientes no cuentan.\r\n");                                     // 25
+    const Resultado r = Importa({gift});
+    ASSERT_EQ(r.estado, 0) << r.salida << r.errores;
+    EXPECT_EQ(LineasQueEmpiezan(r.salida, gift + ":"),
+              (std::vector<std::string>{
+                  "18: skipped: \"P3\": " + CuatroDeCinco.substr(9),
+                  "23: skipped: \"¿Cuánto es 10 / 2?\": " + CuatroDeCinco.substr(9),
+                  "25: skipped: a description that no question follows in its category: it would be the reading "
+                  "text of the questions after it",
+              }));
+    EXPECT_NE(r.salida.find("exam 2: 3 items in 2 sections (Comprensión lectora 2, Matemáticas 1), 0 pictures, "
+                            "1 reading text; 3 questions skipped"),
+              std::string::npos)
+        << r.salida;
+
+    // The passage is a reading text its questions name.
+    EXPECT_EQ(Datos("E2S1T1.txx"),
+              "<p><b>El colibrí</b></p>\n<p>El colibrí es el ave más pequeña. Puede volar hacia atrás.</p>\n");
+    const auto lectura = Items("E2S1V1.exf");
+    ASSERT_EQ(lectura.size(), 2u);
+    EXPECT_EQ(lectura[0].cabecera, "I1,E2S1,1,0,E2S1T1.txx");
+    EXPECT_EQ(lectura[0].pregunta, "<p>¿De qué trata el texto?</p>");
+    EXPECT_EQ(lectura[0].opciones, (std::vector<std::string>{"Del colibrí", "De los volcanes", "De las abejas",
+                                                             "De los ríos", "No lo sé."}));
+    EXPECT_EQ(lectura[1].cabecera, "I2,E2S1,1,0,E2S1T1.txx");
+    EXPECT_EQ(lectura[1].pregunta, "<p>Según el texto, el colibrí puede volar</p>");
+    EXPECT_EQ(lectura[1].opciones, (std::vector<std::string>{"hacia atrás", "de noche", "sin alas", "bajo el agua",
+                                                             "No lo sé."}));
+    const auto mate = Items("E2S2V1.exf");
+    ASSERT_EQ(mate.size(), 1u);
+    EXPECT_EQ(mate[0].cabecera, "I1,E2S2,1,0,");
+    EXPECT_EQ(mate[0].opciones, (std::vector<std::string>{"4", "3", "5", "6", "No lo sé."}));
+
+    // The program's own reading of the sources finds the reading text.
+    const Resultado c = Ejecuta({"check", src_});
+    EXPECT_EQ(c.estado, 0) << c.salida;
+    const Resultado b = Ejecuta({"build", src_, base_ / "instalacion"});
+    EXPECT_EQ(b.estado, 0) << b.errores;
+    EXPECT_TRUE(Existe(base_ / "instalacion/Datos/E2S1T1.txx"));
+}
+
+TEST_F(Importacion, AMoodleDescriptionIsTheReadingTextOfTheQuestionsAfterIt)
+{
+    auto descripcion = [](const std::string& nombre, const std::string& texto) {
+        return "<question type=\"description\"><name><text>" + nombre +
+               "</text></name><questiontext format=\"html\"><text><![CDATA[" + texto +
+               "]]></text></questiontext></question>\n";
+    };
+    const std::string moodle = base_ / "lectura.xml";
+    EscribeBytes(moodle, "<?xml version=\"1.0\"?>\n<quiz>\n"
+                         "<question type=\"category\"><category><text>$course$/top/Lectura</text></category></question>\n" +
+                             descripcion("Texto A", "<p>El mar es <i>salado</i>.</p><p>Cubre el planeta.</p>") +
+                             PreguntaMoodle("A1", "<p>¿Cómo es el mar?</p>") + PreguntaMoodle("A2", "<p>¿Qué cubre?</p>") +
+                             descripcion("Texto B", "<p>La luna gira.</p><img src=\"@@PLUGINFILE@@/luna.png\">") +
+                             PreguntaMoodle("B1", "<p>¿Qué gira?</p>") +
+                             PreguntaMoodle("B2", "<p>Mira.</p><img src=\"@@PLUGINFILE@@/x.png\">") +
+                             "<question type=\"category\"><category><text>$course$/top/Otra</text></category></question>\n" +
+                             PreguntaMoodle("Suelta", "<p>¿Sin texto?</p>") + "</quiz>\n");
+    const Resultado r = Importa({moodle});
+    ASSERT_EQ(r.estado, 0) << r.salida << r.errores;
+    EXPECT_EQ(LineasQueEmpiezan(r.salida, moodle + ":"),
+              (std::vector<std::string>{
+                  "Texto B: warning: the picture \"@@PLUGINFILE@@/luna.png\" of the description is left out: a "
+                  "reading text shows no pictures",
+                  "B2: skipped: the picture \"x.png\" it shows is missing: no <file name=\"x.png\"> carries it",
+              }));
+    EXPECT_EQ(Datos("E2S1T1.txx"), "<p>El mar es <i>salado</i>.</p>\n<p>Cubre el planeta.</p>\n");
+    EXPECT_EQ(Datos("E2S1T2.txx"), "<p>La luna gira.</p>\n");
+    const auto lectura = Items("E2S1V1.exf");
+    ASSERT_EQ(lectura.size(), 3u);
+    EXPECT_EQ(lectura[0].cabecera, "I1,E2S1,1,0,E2S1T1.txx");
+    EXPECT_EQ(lectura[1].cabecera, "I2,E2S1,1,0,E2S1T1.txx");
+    EXPECT_EQ(lectura[2].cabecera, "I3,E2S1,1,0,E2S1T2.txx");
+    EXPECT_EQ(lectura[2].pregunta, "<p>¿Qué gira?</p>");
+    // A new category ends the passage.
+    const auto otra = Items("E2S2V1.exf");
+    ASSERT_EQ(otra.size(), 1u);
+    EXPECT_EQ(otra[0].cabecera, "I1,E2S2,1,0,");
+}
+
+// A question with its own picture cannot also carry the passage before it.
+TEST_F(Importacion, APictureAndAReadingTextDoNotFitOneItem)
+{
+    const std::string moodle = base_ / "ambos.xml";
+    const std::string png = LeeBytes(DatosImporta + "paquete/imagenes/mapa.gif");
+    EscribeBytes(moodle, "<quiz><question type=\"description\"><name><text>Texto</text></name><questiontext "
+                         "format=\"html\"><text>Un texto.</text></questiontext></question>"
+                         "<question type=\"multichoice\"><name><text>Con imagen</text></name><questiontext "
+                         "format=\"html\"><text><![CDATA[<p>Mira.</p><img src=\"@@PLUGINFILE@@/m.gif\">]]></text>"
+                         "<file name=\"m.gif\" encoding=\"base64\">" +
+                             QByteArray::fromStdString(png).toBase64().toStdString() +
+                             "</file></questiontext><answer fraction=\"100\"><text>a</text></answer>"
+                             "<answer fraction=\"0\"><text>b</text></answer><answer fraction=\"0\"><text>c</text>"
+                             "</answer><answer fraction=\"0\"><text>d</text></answer></question></quiz>");
+    const Resultado r = Importa({moodle});
+    EXPECT_EQ(r.estado, 1) << r.salida << r.errores;
+    EXPECT_EQ(LineasQueEmpiezan(r.salida, moodle + ":"),
+              (std::vector<std::string>{"Con imagen: skipped: it shows the picture \"m.gif\" and follows the "
+                                        "description Texto: an item carries a reading text or a picture, not both"}));
+}
+
+// Texts nested too deep or too long skip their question before Qt's HTML
+// reader sees them; a file too large is refused before it is read.
+TEST_F(Importacion, TextsAndFilesPastTheLimits)
+{
+    auto anidado = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i)
+            t += "<b>";
+        t += "x";
+        for (int i = 0; i < n; ++i)
+            t += "</b>";
+        return t;
+    };
+    const std::string profundo = "the text nests HTML elements more than " + std::to_string(ProfundidadHtmlMaxima) +
+                                 " deep, the most a text may have here";
+    const std::string largo = "the text is " + std::to_string(LargoTextoMaximo + 1) +
+                              " characters long, more than the " + std::to_string(LargoTextoMaximo) +
+                              " a text may have here";
+    auto moodle = [](const std::string& texto) { return "<quiz>" + PreguntaMoodle("Q", texto) + "</quiz>"; };
+    struct Caso {
+        const char* nombre;
+        std::string archivo;
+        std::string contenido;
+        std::uintmax_t tamano;  // a file of this size instead, made sparse
+        int estado;
+        std::string dice;  // empty: one item, nothing skipped
+    };
+    const std::string nadaCabe = "nothing imported: no question became an item";
+    const std::vector<Caso> casos = {
+        {"profundidad-justa-gift", "a.gift", "::Q::[html]" + anidado(ProfundidadHtmlMaxima) + "{=a ~b ~c ~d}\n", 0, 0,
+         ""},
+        {"un-nivel-de-mas-gift", "a.gift", "::Q::[html]" + anidado(ProfundidadHtmlMaxima + 1) + "{=a ~b ~c ~d}\n", 0,
+         1, "a.gift:1: skipped: \"Q\": " + profundo},
+        {"ciento-cuarenta-mil-niveles-moodle", "a.xml", moodle(anidado(140000)), 0, 1, "a.xml:Q: skipped: " + profundo},
+        {"doscientos-mil-niveles-moodle", "a.xml", moodle(anidado(200000)), 0, 1,
+         "a.xml:Q: skipped: the text is 1400001 characters long"},
+        {"opcion-profunda-gift", "a.gift", "::Q::¿a?{=" + anidado(ProfundidadHtmlMaxima + 1) + " ~b ~c ~d}\n", 0, 1,
+         "a.gift:1: skipped: \"Q\": a choice: " + profundo},
+        {"largo-justo-moodle", "a.xml", moodle(std::string(static_cast<std::size_t>(LargoTextoMaximo), 'a')), 0, 0,
+         ""},
+        {"un-caracter-de-mas-moodle", "a.xml",
+         moodle(std::string(static_cast<std::size_t>(LargoTextoMaximo) + 1, 'a')), 0, 1, "a.xml:Q: skipped: " + largo},
+        {"un-caracter-de-mas-gift", "a.gift",
+         "::Q::" + std::string(static_cast<std::size_t>(LargoTextoMaximo) - 5, 'a') + "{=a ~b ~c ~d}\n", 0, 1,
+         "a.gift:1: skipped: the question is " + std::to_string(LargoTextoMaximo + 13) +
+             " characters long, more than the " +
+             std::to_string(LargoTextoMaximo) + " a text may have here"},
+        {"archivo-justo", "justo.gift", "", static_cast<std::uintmax_t>(TZip::MaxEntrada), 1, nadaCabe},
+        {"archivo-de-mas", "grande.gift", "", static_cast<std::uintmax_t>(TZip::MaxEntrada) + 1, 1,
+         "grande.gift:0: error: is 33554433 bytes, more than the 33554432 a bank file may have here"},
+        {"paquete-de-mas", "grande.zip", "PK\x03\x04", static_cast<std::uintmax_t>(TZip::MaxTotal) + 1, 1,
+         "grande.zip:0: error: is 268435457 bytes, more than the 268435456 a QTI package may have here"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string ruta = base_ / c.archivo;
+        EscribeBytes(ruta, c.contenido);
+        if (c.tamano > 0)
+            fs::resize_file(ruta, c.tamano);
+        const auto antes = Contenido(src_);
+        const Resultado r = Importa({ruta});
+        EXPECT_EQ(r.estado, c.estado) << r.salida << r.errores;
+        if (c.dice.empty()) {
+            EXPECT_NE(r.salida.find("exam 2: 1 item in 1 section"), std::string::npos) << r.salida;
+            EXPECT_NE(r.salida.find("0 questions skipped"), std::string::npos) << r.salida;
+            // Each case starts from the same sources.
+            fs::remove_all(src_);
+            FuentesDeDemo(src_);
+        } else {
+            EXPECT_NE(r.salida.find(c.dice), std::string::npos) << r.salida;
+            EXPECT_EQ(Contenido(src_), antes);
+        }
+        fs::remove(ruta);
+    }
+}
+
+// An import killed while it writes leaves its hidden files in Datos/: check
+// names them, and the next import removes them and goes through.
+TEST_F(Importacion, AKilledImportLeavesNothingBehindTheNextOne)
+{
+    AplicacionDePrueba();
+    const std::string exf = std::string(QUENTIL_BUILD_DIR) + "/quentil-exf";
+    ASSERT_TRUE(Existe(exf)) << exf << " is built with the tests (make test builds it)";
+    const std::string marca = base_ / "detenido";
+    std::vector<std::string> entorno{"QUENTIL_IMPORTA_DETENTE=" + marca};
+    for (char** e = environ; *e; ++e)
+        entorno.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : entorno)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+    std::vector<std::string> argumentos{exf, "importa", src_, Moodle};
+    std::vector<char*> argv;
+    for (std::string& a : argumentos)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+    pid_t hijo = 0;
+    const int lanzado = ::posix_spawn(&hijo, exf.c_str(), &acciones, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&acciones);
+    ASSERT_EQ(lanzado, 0) << std::strerror(lanzado);
+    const bool detenido = QTest::qWaitFor([&] { return Existe(marca); }, 60000);
+    ::kill(hijo, SIGKILL);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    ASSERT_TRUE(detenido) << "the import never reached its write phase";
+    ASSERT_TRUE(WIFSIGNALED(estado));
+
+    std::vector<std::string> ocultos;
+    for (const auto& d : fs::directory_iterator(src_ + "Datos"))
+        if (d.path().filename().string().front() == '.')
+            ocultos.push_back(d.path().filename().string());
+    std::sort(ocultos.begin(), ocultos.end());
+    const std::string pid = std::to_string(hijo);
+    // Every new file staged, and a link to the old content of each changed one.
+    EXPECT_EQ(ocultos.size(), 12u);
+    EXPECT_NE(std::find(ocultos.begin(), ocultos.end(), ".E2S1V1.exf.nuevo-" + pid + "-1"), ocultos.end());
+    EXPECT_NE(std::find(ocultos.begin(), ocultos.end(), ".veldrix7.exf.anterior-" + pid + "-7"), ocultos.end());
+    // Nothing of the exam is in place yet.
+    EXPECT_FALSE(Existe(src_ + "Datos/E2S1V1.exf"));
+
+    const Resultado c = Ejecuta({"check", src_});
+    for (const std::string& n : ocultos)
+        EXPECT_NE(c.salida.find(src_ + "Datos/" + n + ":0: warning: "), std::string::npos) << n << "\n" << c.salida;
+    EXPECT_NE(c.salida.find("Datos/.veldrix7.exf.anterior-" + pid + "-7:0: warning: the content Datos/veldrix7.exf "
+                            "had before an import that was interrupted (process " + pid + ", no longer running)"),
+              std::string::npos)
+        << c.salida;
+
+    const Resultado r = Importa({Moodle});
+    ASSERT_EQ(r.estado, 0) << r.salida << r.errores;
+    EXPECT_NE(r.salida.find("Datos/: removed 12 hidden files an interrupted import left: .E2PERM.exf.nuevo-" + pid),
+              std::string::npos)
+        << r.salida;
+    for (const auto& d : fs::directory_iterator(src_ + "Datos"))
+        EXPECT_NE(d.path().filename().string().front(), '.') << d.path();
+    EXPECT_EQ(Items("E2S1V1.exf").size(), 2u);
+    const Resultado otra = Ejecuta({"check", src_});
+    EXPECT_EQ(otra.salida.find("interrupted"), std::string::npos) << otra.salida;
 }
 
 }
