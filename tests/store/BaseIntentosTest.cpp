@@ -302,6 +302,21 @@ TEST(BaseSqlite, UnaCarpetaQueNoExisteEsUnErrorQueLaNombra)
     }
 }
 
+// Starts the child process on the store `archivo` doing `modo`, waits for
+// it to say `palabra`, and kills it there.
+void MataAlHijoTrasOir(const std::string& archivo, const char* modo, const char* palabra)
+{
+    QProcess hijo;
+    hijo.start(QStringLiteral(QUENTIL_HIJO_ALMACEN), {QString::fromStdString(archivo), QString::fromLatin1(modo)});
+    QByteArray dicho;
+    while (!dicho.contains(palabra) && hijo.waitForReadyRead(30000))
+        dicho += hijo.readAllStandardOutput();
+    ASSERT_TRUE(dicho.contains(palabra)) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+}
+
 // A child process records attempt "a" and is killed while it records "b":
 // in the middle of its transaction, or once it is committed.
 struct Caida {
@@ -319,15 +334,9 @@ TEST_P(CaidaDelPrograma, NoPierdeNingunIntentoNiDejaUnoAMedias)
     const Caida& c = GetParam();
     CarpetaTemporal carpeta;
     const std::string archivo = carpeta / "intentos.db";
-    QProcess hijo;
-    hijo.start(QStringLiteral(QUENTIL_HIJO_ALMACEN), {QString::fromStdString(archivo), QString::fromLatin1(c.modo)});
-    QByteArray dicho;
-    while (!dicho.contains(c.ultimaPalabra) && hijo.waitForReadyRead(30000))
-        dicho += hijo.readAllStandardOutput();
-    ASSERT_TRUE(dicho.contains(c.ultimaPalabra)) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
-    hijo.kill();
-    ASSERT_TRUE(hijo.waitForFinished(30000));
-    ASSERT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+    MataAlHijoTrasOir(archivo, c.modo, c.ultimaPalabra);
+    if (HasFatalFailure())
+        return;
 
     auto base = TBaseIntentos::AbreSqlite(archivo);
     std::vector<TIntento> todos;
@@ -365,15 +374,9 @@ TEST_P(CaidaTrasGuardarElIntento, ElSiguienteArranqueLoEntregaUnaVez)
     TConfigAlmacen config;
     config.ArchivoLocal = carpeta / "intentos.db";
     config.Instalacion = "QUENTIL_DEMO";
-    QProcess hijo;
-    hijo.start(QStringLiteral(QUENTIL_HIJO_ALMACEN),
-               {QString::fromStdString(config.ArchivoLocal), QString::fromLatin1(c.modo)});
-    QByteArray dicho;
-    while (!dicho.contains(c.ultimaPalabra) && hijo.waitForReadyRead(30000))
-        dicho += hijo.readAllStandardOutput();
-    ASSERT_TRUE(dicho.contains(c.ultimaPalabra)) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
-    hijo.kill();
-    ASSERT_TRUE(hijo.waitForFinished(30000));
+    MataAlHijoTrasOir(config.ArchivoLocal, c.modo, c.ultimaPalabra);
+    if (HasFatalFailure())
+        return;
 
     // The next start: what waits is delivered, and a second start finds
     // nothing more to do.
