@@ -1,5 +1,6 @@
 #include "ExfTool.h"
 
+#include "AlmacenSql.h"
 #include "Comprueba.h"
 #include "Informe.h"
 #include "Orden.h"
@@ -27,6 +28,7 @@ constexpr const char* Uso =
     "       quentil-exf build [--force] SRC DEST\n"
     "       quentil-exf importa SRC FILE... [--examen N] [--seccion NAME]\n"
     "       quentil-exf resultados DIR [--csv FILE] [--ficha N] [--almacen FILE]\n"
+    "       quentil-exf almacen-sql\n"
     "       quentil-exf encrypt (--key N | --config) IN OUT\n"
     "       quentil-exf decrypt (--key N | --config) IN OUT\n"
     "\n"
@@ -89,6 +91,11 @@ constexpr const char* Uso =
     "         --almacen FILE reads that SQLite store instead; --ficha N only\n"
     "         applicant N. Exit status 0 done, 1 the store cannot be read,\n"
     "         2 when it cannot run.\n"
+    "\n"
+    "almacen-sql  prints the SQL that sets up, or upgrades with every attempt\n"
+    "         kept, a lab's PostgreSQL results database: its three roles\n"
+    "         (no passwords), tables, views, functions and rights. Run it as\n"
+    "         a superuser in that database: quentil-exf almacen-sql | psql.\n"
     "\n"
     "encrypt  UTF-8 plain text -> Windows-1252 enciphered line file\n"
     "decrypt  enciphered line file -> UTF-8 plain text, LF after every line\n"
@@ -257,6 +264,8 @@ int EjecutaExf(const std::vector<std::string>& argumentos, std::istream& entrada
             return OrdenImporta(argumentos, salida, errores);
         if (orden == "resultados")
             return OrdenResultados(argumentos, salida, errores);
+        if (orden == "almacen-sql")
+            return OrdenAlmacenSql(argumentos, salida);
         FallaUso("unknown command " + orden);
     } catch (const Fallo& f) {
         errores << "quentil-exf: " << f.texto << "\n";

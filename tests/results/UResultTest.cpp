@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 class Ventana : public ResultadosDePrueba {
@@ -333,6 +335,21 @@ TEST_F(ConAlmacen, CadaIntentoCalificadoQuedaGuardado)
     EXPECT_EQ(guardados[0].Secciones[2].Nombre, "Matematicas");
     EXPECT_EQ(guardados[0].Secciones[2].Puntaje, 18);
     EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+// In a results folder made for its owner, what an exam leaves there (the
+// result file, the store) is its owner's alone.
+TEST_F(ConAlmacen, LoQueDejaElExamenEsSoloDeSuDueno)
+{
+    ASSERT_EQ(::chmod(sesion.CarpetaResultados.c_str(), 0700), 0);
+    const mode_t anterior = ::umask(022);
+    Muestra();
+    ::umask(anterior);
+    for (const std::string& archivo : {Rra(), sesion.CarpetaResultados + "intentos.db"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(archivo.c_str(), &st), 0) << archivo;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << archivo;
+    }
 }
 
 TEST_F(ConAlmacen, UnArchivoDeResultadoQueNoSePuedeEscribirNoImpideGuardarElIntento)
