@@ -231,7 +231,7 @@ TAnalisis Analiza(const TTablaRespuestas& tabla)
         a.Reactivos[j].PesoEfectivo =
             covTotal[j] >= 0 && sumaRaices > 0 ? 100 * std::sqrt(covTotal[j]) / sumaRaices : Nulo;
 
-    a.Rasch = EstimaRasch(tabla.Celdas, s, p);
+    a.Rasch = EstimaRasch(tabla.Celdas, s, p, a.Histograma, marcasEn);
     for (std::size_t j = 0; j < p; ++j) {
         TReactivoAnalisis& r = a.Reactivos[j];
         r.Dificultad = a.Rasch.Dificultad[j];

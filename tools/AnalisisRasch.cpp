@@ -278,14 +278,35 @@ std::vector<double> FuncionesSimetricas(const std::vector<double>& eps)
     return arbol.Todas();
 }
 
-TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, std::size_t columnas)
+namespace {
+
+// What the estimation needs of a table over its k items: per raw score
+// 0..k how many persons had it and, per score and item, how many of them
+// got the item right (row-major, (k + 1) x k); `indice` maps the k items to
+// the table's columns.
+struct TSumas {
+    std::size_t k = 0;
+    std::vector<std::size_t> indice;
+    std::vector<std::size_t> personas;
+    std::vector<double> c;
+};
+
+TRasch Estima(const TSumas& sumas, std::size_t columnas);
+
+TRasch Vacio(std::size_t columnas)
 {
     TRasch res;
     res.Dificultad.assign(columnas, Nulo);
     res.Error.assign(columnas, Nulo);
     res.Infit.assign(columnas, Nulo);
     res.Outfit.assign(columnas, Nulo);
+    return res;
+}
 
+}
+
+TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, std::size_t columnas)
+{
     // Leave out the items without an estimate until none is left: each
     // removal changes the scores, and so who is all-or-nothing.
     std::vector<char> activo(columnas, 1);
@@ -295,7 +316,7 @@ TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, s
     for (;;) {
         k = static_cast<std::size_t>(std::count(activo.begin(), activo.end(), 1));
         if (k < 2)
-            return res;
+            return Vacio(columnas);
         std::fill(aciertos.begin(), aciertos.end(), 0.0);
         estimados = 0;
         for (std::size_t v = 0; v < filas; ++v) {
@@ -321,29 +342,72 @@ TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, s
             break;
     }
     if (estimados == 0)
-        return res;
+        return Vacio(columnas);
 
-    std::vector<std::size_t> indice;
+    TSumas sumas;
+    sumas.k = k;
     for (std::size_t j = 0; j < columnas; ++j)
         if (activo[j])
-            indice.push_back(j);
-    // Per score: how many persons, and how many of them got each item right.
-    std::vector<double> n(k + 1, 0.0), s(k);
-    std::vector<double> c((k + 1) * k, 0.0);
-    res.Personas.assign(k + 1, 0);
+            sumas.indice.push_back(j);
+    sumas.c.assign((k + 1) * k, 0.0);
+    sumas.personas.assign(k + 1, 0);
     for (std::size_t v = 0; v < filas; ++v) {
         const std::size_t r = puntaje[v];
-        ++res.Personas[r];
-        if (r == 0 || r == k)
-            continue;
-        n[r] += 1;
+        ++sumas.personas[r];
         const std::uint8_t* x = celdas.data() + v * columnas;
-        double* fila = c.data() + r * k;
+        double* fila = sumas.c.data() + r * k;
         for (std::size_t i = 0; i < k; ++i)
-            fila[i] += x[indice[i]] == 1;
+            fila[i] += x[sumas.indice[i]] == 1;
     }
+    return Estima(sumas, columnas);
+}
+
+TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, std::size_t columnas,
+                   const std::vector<std::size_t>& histograma, const std::vector<std::uint32_t>& marcasPorTotal)
+{
+    // Every item stays when each has a right and a wrong answer among the
+    // persons with neither all nor nothing right: the sums are then those
+    // the table already gave.
+    const std::size_t k = columnas;
+    double estimados = 0;
+    std::vector<double> aciertos(k, 0.0);
+    for (std::size_t r = 1; r < k; ++r) {
+        estimados += static_cast<double>(histograma[r]);
+        for (std::size_t i = 0; i < k; ++i)
+            aciertos[i] += marcasPorTotal[r * k + i];
+    }
+    bool todos = k >= 2 && estimados > 0;
+    for (std::size_t i = 0; i < k && todos; ++i)
+        todos = aciertos[i] > 0 && aciertos[i] < estimados;
+    if (!todos)
+        return EstimaRasch(celdas, filas, columnas);
+    TSumas sumas;
+    sumas.k = k;
+    sumas.indice.resize(k);
     for (std::size_t i = 0; i < k; ++i)
-        s[i] = aciertos[indice[i]];
+        sumas.indice[i] = i;
+    sumas.personas = histograma;
+    sumas.c.assign(marcasPorTotal.begin(), marcasPorTotal.end());
+    return Estima(sumas, columnas);
+}
+
+namespace {
+
+TRasch Estima(const TSumas& sumas, std::size_t columnas)
+{
+    TRasch res = Vacio(columnas);
+    const std::size_t k = sumas.k;
+    const std::vector<std::size_t>& indice = sumas.indice;
+    const std::vector<double>& c = sumas.c;
+    res.Personas = sumas.personas;
+    std::vector<double> n(k + 1, 0.0), s(k, 0.0);
+    std::size_t estimados = 0;
+    for (std::size_t r = 1; r < k; ++r) {
+        n[r] = static_cast<double>(sumas.personas[r]);
+        estimados += sumas.personas[r];
+        for (std::size_t i = 0; i < k; ++i)
+            s[i] += c[r * k + i];
+    }
     res.Estimados = estimados;
 
     Cml cml(s, n);
@@ -445,4 +509,6 @@ TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, s
         res.Outfit[j] = z2 / total;
     }
     return res;
+}
+
 }

@@ -57,6 +57,12 @@ struct TRasch {
 // `celdas`: row-major, `filas` x `columnas`; a cell of 1 is right, any
 // other value wrong (the codes of a responses table, or plain 0/1).
 TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, std::size_t columnas);
+// The same, from the sums a pass over the table already gave: how many
+// persons had each number right 0..columnas, and per number right and item
+// how many got the item right (row-major). The cells are read again only
+// when an item has to leave the estimation.
+TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, std::size_t columnas,
+                   const std::vector<std::size_t>& histograma, const std::vector<std::uint32_t>& marcasPorTotal);
 
 // The elementary symmetric functions gamma_0..gamma_k of eps (exposed for
 // the tests).

@@ -74,6 +74,30 @@ TEST(AnalisisRasch, LasDificultadesDelLsat6SonLasPublicadas)
     }
 }
 
+TEST(AnalisisRasch, DeLasSumasDeLaTablaDaLoMismoQueDeSusCeldas)
+{
+    const std::vector<std::uint8_t> t = TablaLsat6();
+    std::vector<std::size_t> histograma(6, 0);
+    std::vector<std::uint32_t> marcas(6 * 5, 0);
+    for (std::size_t v = 0; v < 1000; ++v) {
+        std::size_t r = 0;
+        for (std::size_t i = 0; i < 5; ++i)
+            r += t[v * 5 + i];
+        ++histograma[r];
+        for (std::size_t i = 0; i < 5; ++i)
+            marcas[r * 5 + i] += t[v * 5 + i];
+    }
+    const TRasch a = EstimaRasch(t, 1000, 5);
+    const TRasch b = EstimaRasch(t, 1000, 5, histograma, marcas);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(a.Dificultad[i], b.Dificultad[i]);
+        EXPECT_DOUBLE_EQ(a.Error[i], b.Error[i]);
+        EXPECT_DOUBLE_EQ(a.Infit[i], b.Infit[i]);
+        EXPECT_DOUBLE_EQ(a.Outfit[i], b.Outfit[i]);
+    }
+    EXPECT_EQ(a.Personas, b.Personas);
+}
+
 TEST(AnalisisRasch, UnReactivoQueTodosONadieAciertaNoTieneEstimacion)
 {
     // Item 3 right for everyone, item 4 for nobody: without them the
@@ -83,7 +107,9 @@ TEST(AnalisisRasch, UnReactivoQueTodosONadieAciertaNoTieneEstimacion)
                                          1, 0, 1, 0,  //
                                          0, 1, 1, 0,  //
                                          1, 1, 1, 0};
-    const TRasch r = EstimaRasch(t, 5, 4);
+    // The sums of the table say item 3 and 4 must leave: the cells are
+    // read again without them.
+    const TRasch r = EstimaRasch(t, 5, 4, {0, 0, 4, 1, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 4, 0, 1, 1, 1, 0, 0, 0, 0, 0});
     ASSERT_TRUE(r.Convergio);
     EXPECT_TRUE(std::isnan(r.Dificultad[2]));
     EXPECT_TRUE(std::isnan(r.Dificultad[3]));
