@@ -4,6 +4,12 @@
 // the command's outputs and refusals.
 #include "ApoyoExf.h"
 
+#include "../store/IntentosDePrueba.h"
+
+#include "AjustesCompilados.h"
+#include "store/BaseIntentos.h"
+#include "support/AplicacionQt.h"
+#include "support/PlataformaFalsa.h"
 #include "tools/Analisis.h"
 #include "tools/Orden.h"
 
@@ -307,6 +313,54 @@ TEST_F(AnalisisOrden, LaLineaDeOrdenesMalDadaSeExplica)
         EXPECT_EQ(r.estado, c.estado) << c.error;
         EXPECT_NE(r.errores.find(c.error), std::string::npos) << r.errores;
     }
+}
+
+// An installation whose configuration keeps attempts in this machine's
+// SQLite store.
+class AnalisisDeAlmacen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AplicacionDePrueba();
+        plataforma.carpetaDatosComunes = tmp / "comun";
+        std::filesystem::create_directories(tmp / "comun/QUENTIL_DEMO/Resultados");
+        std::filesystem::create_directories(tmp / "inst");
+        EscribeBytes(tmp / "plano.txt", "[AUTENTIFICA]\nSELLO=" + std::string(quentil::compilado::Sello) +
+                                            "\n[ALMACEN]\nTIPO=SQLITE\n");
+        ASSERT_EQ(Ejecuta({"encrypt", "--config", tmp / "plano.txt", tmp / "inst/veldrix1.exf"}).estado, 0);
+    }
+    std::unique_ptr<TBaseIntentos> Almacen()
+    {
+        return TBaseIntentos::AbreSqlite(tmp / "comun/QUENTIL_DEMO/Resultados/intentos.db");
+    }
+
+    PlataformaFalsa plataforma;
+    CarpetaTemporal tmp;
+};
+
+TEST_F(AnalisisDeAlmacen, UnAlmacenVacioLoDice)
+{
+    Almacen();
+    const Resultado r = Ejecuta({"analisis", tmp / "inst"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "quentil-exf: the results store holds no attempt: there is nothing to analyse\n");
+    const Resultado e = Ejecuta({"resultados", tmp / "inst", "--respuestas", tmp / "r.csv", "--examen", "2"});
+    EXPECT_EQ(e.estado, 1);
+    EXPECT_EQ(e.errores, "quentil-exf: the results store holds no attempt of exam 2\n");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "r.csv"));
+}
+
+TEST_F(AnalisisDeAlmacen, LosIntentosGuardadosSinRespuestasNoSeAnalizan)
+{
+    Almacen()->Graba(IntentoDePrueba("a", "1002"));
+    Almacen()->Graba(IntentoDePrueba("b", "1003"));
+    const Resultado r = Ejecuta({"analisis", tmp / "inst", "--examen", "1"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.errores, "quentil-exf: none of the 2 attempt(s) in the results store kept its responses: there is "
+                         "nothing to analyse\n");
+    const Resultado e = Ejecuta({"resultados", tmp / "inst", "--examen", "1"});
+    EXPECT_EQ(e.estado, 2);
+    EXPECT_NE(e.errores.find("--examen goes with --respuestas FILE"), std::string::npos);
 }
 
 }
