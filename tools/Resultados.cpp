@@ -18,8 +18,8 @@
 // name typed at registration is shown and never run.
 //
 // --respuestas FILE writes the responses table of one exam instead
-// (AnalisisTabla.h): one row per attempt that kept its responses, one
-// column per item in the bank's order.
+// (AnalisisTabla.h): one row per attempt of this installation that kept its
+// responses, one column per item in the bank's order.
 #include "AnalisisTabla.h"
 #include "Orden.h"
 
@@ -193,13 +193,17 @@ std::string CarpetaDe(const std::string& carpeta)
     return carpeta.back() == '/' ? carpeta : carpeta + '/';
 }
 
-// The attempts of the store with their responses, one at a time: the one
-// place that reads them, so the table follows whatever read the store
-// offers.
-void RecorreRespuestas(TBaseIntentos& base, const std::optional<std::string>& ficha,
+// The attempts of installation `instalacion` with their responses, one at
+// a time: the one place that reads them from the store. Only the
+// installation's own: another installation sharing a lab's server numbers
+// its exams and items its own way.
+void RecorreRespuestas(TBaseIntentos& base, const std::string& instalacion, const std::optional<std::string>& ficha,
                        const std::function<void(const TIntento&)>& cada)
 {
-    base.Recorre(ficha, cada);
+    base.Recorre(ficha, [&](const TIntento& i) {
+        if (i.Instalacion == instalacion)
+            cada(i);
+    });
 }
 
 std::uint8_t CodigoDeEleccion(const TIntento& i, const TRespuestaIntento& r)
@@ -227,8 +231,9 @@ std::pair<long long, std::string> OrdenDeReactivo(const std::string& nombre)
     return {n, nombre};
 }
 
-TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::optional<std::string>& ficha,
-                                std::optional<int> examen, std::size_t& sinRespuestas)
+TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalacion,
+                                const std::optional<std::string>& ficha, std::optional<int> examen,
+                                std::size_t& sinRespuestas)
 {
     struct Fila {
         std::string ficha;
@@ -241,7 +246,7 @@ TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::optional<std::st
     };
     std::map<int, Examen> examenes;
     sinRespuestas = 0;
-    RecorreRespuestas(base, ficha, [&](const TIntento& i) {
+    RecorreRespuestas(base, instalacion, ficha, [&](const TIntento& i) {
         if (examen && i.Examen != *examen)
             return;
         if (i.Respuestas.empty()) {
@@ -294,7 +299,7 @@ TTablaRespuestas TablaRespuestasDeInstalacion(const std::string& carpeta, const 
     try {
         TConfigAlmacen config;
         const std::unique_ptr<TBaseIntentos> base = AbreAlmacenDe(dir, almacen, config);
-        return TablaDeAlmacen(*base, std::nullopt, examen, sinRespuestas);
+        return TablaDeAlmacen(*base, config.Instalacion, std::nullopt, examen, sinRespuestas);
     } catch (const EAlmacen& e) {
         Falla(std::string("cannot read the results store: ") + e.what());
     }
@@ -353,7 +358,7 @@ int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, 
         const std::unique_ptr<TBaseIntentos> base = AbreAlmacenDe(carpeta, archivoAlmacen, config);
         if (respuestas) {
             std::size_t sinRespuestas = 0;
-            const TTablaRespuestas tabla = TablaDeAlmacen(*base, ficha, numExamen, sinRespuestas);
+            const TTablaRespuestas tabla = TablaDeAlmacen(*base, config.Instalacion, ficha, numExamen, sinRespuestas);
             if (tabla.Reactivos.empty())
                 Falla(sinRespuestas ? "none of the " + std::to_string(sinRespuestas) +
                                           " attempt(s) in the results store kept its responses"
