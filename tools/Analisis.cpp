@@ -8,7 +8,6 @@
 
 #include "Orden.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 
@@ -46,14 +45,7 @@ int OrdenAnalisis(const std::vector<std::string>& args, std::ostream& salida, st
         FallaUso("analisis takes one installation folder or --respuestas FILE");
     if (respuestas && (examen || almacen))
         FallaUso("--examen and --almacen go with an installation folder, not with --respuestas");
-    std::optional<int> numExamen;
-    if (examen) {
-        int n = 0;
-        const auto r = std::from_chars(examen->data(), examen->data() + examen->size(), n);
-        if (r.ec != std::errc() || r.ptr != examen->data() + examen->size() || n < 1)
-            FallaValor("--examen takes an exam number (1, 2, ...), not \"" + *examen + "\"");
-        numExamen = n;
-    }
+    const std::optional<int> numExamen = NumeroDeExamen(examen);
 
     TTablaRespuestas tabla;
     std::string origen;

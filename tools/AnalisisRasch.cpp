@@ -218,17 +218,26 @@ void Centra(std::vector<double>& b)
         x -= media;
 }
 
-// A full Newton step on the free parameters (the first fixed); false when
-// the information is not positive definite.
-bool PasoNewton(const Cml& cml, std::size_t k, std::vector<double>& paso)
+// The Cholesky factor of the information of the free parameters (the
+// first fixed at 0), k - 1 of them; false when it is not positive definite.
+bool FactorLibre(const Cml& cml, std::size_t k, std::vector<double>& libre)
 {
     const std::vector<double> inf = cml.Informacion();
     const std::size_t n = k - 1;
-    std::vector<double> libre(n * n);
+    libre.resize(n * n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j)
             libre[i * n + j] = inf[(i + 1) * k + j + 1];
-    if (!Cholesky(libre, n))
+    return Cholesky(libre, n);
+}
+
+// A full Newton step on the free parameters; false when the information is
+// not positive definite.
+bool PasoNewton(const Cml& cml, std::size_t k, std::vector<double>& paso)
+{
+    const std::size_t n = k - 1;
+    std::vector<double> libre;
+    if (!FactorLibre(cml, k, libre))
         return false;
     std::vector<double> x(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -459,14 +468,10 @@ TRasch Estima(const TSumas& sumas, std::size_t columnas)
         return res;
 
     // Standard errors under the sum-0 normalisation.
-    const std::vector<double> inf = cml.Informacion();
     const std::size_t m = k - 1;
-    std::vector<double> libre(m * m);
-    for (std::size_t i = 0; i < m; ++i)
-        for (std::size_t j = 0; j < m; ++j)
-            libre[i * m + j] = inf[(i + 1) * k + j + 1];
+    std::vector<double> libre;
     std::vector<double> cov(k * k, 0.0);
-    if (Cholesky(libre, m)) {
+    if (FactorLibre(cml, k, libre)) {
         std::vector<double> col(m);
         for (std::size_t j = 0; j < m; ++j) {
             std::fill(col.begin(), col.end(), 0.0);

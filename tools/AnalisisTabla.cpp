@@ -2,6 +2,7 @@
 
 #include "Orden.h"
 
+#include <charconv>
 #include <unordered_set>
 
 namespace {
@@ -112,6 +113,17 @@ std::string CeldaCsv(const std::string& texto)
         r += c;
     }
     return r + "\"";
+}
+
+std::optional<int> NumeroDeExamen(const std::optional<std::string>& texto)
+{
+    if (!texto)
+        return std::nullopt;
+    int n = 0;
+    const auto r = std::from_chars(texto->data(), texto->data() + texto->size(), n);
+    if (r.ec != std::errc() || r.ptr != texto->data() + texto->size() || n < 1)
+        FallaValor("--examen takes an exam number (1, 2, ...), not \"" + *texto + "\"");
+    return n;
 }
 
 std::string SeccionDeReactivo(const std::string& reactivo)

@@ -51,6 +51,10 @@ TTablaRespuestas LeeTablaRespuestas(std::string_view texto, const std::string& o
 // quoted as the attempts' export quotes them.
 std::string TextoTablaRespuestas(const TTablaRespuestas& tabla);
 
+// The exam number an --examen option gives (1, 2, ...); raises FallaValor
+// for any other text.
+std::optional<int> NumeroDeExamen(const std::optional<std::string>& texto);
+
 // The table of the attempts an installation's store holds (the store is
 // found as `resultados` finds it: DIR's configuration, or the SQLite file
 // `almacen`), for exam `examen`; without it, for the one exam whose attempts

@@ -340,15 +340,9 @@ int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, 
     if (carpetas.size() != 1)
         FallaUso("resultados takes one installation folder");
     const std::string carpeta = CarpetaDe(carpetas[0]);
-    std::optional<int> numExamen;
-    if (examen) {
-        numExamen = 0;
-        const auto r = std::from_chars(examen->data(), examen->data() + examen->size(), *numExamen);
-        if (r.ec != std::errc() || r.ptr != examen->data() + examen->size() || *numExamen < 1)
-            FallaValor("--examen takes an exam number (1, 2, ...), not \"" + *examen + "\"");
-        if (!respuestas)
-            FallaUso("--examen goes with --respuestas FILE");
-    }
+    const std::optional<int> numExamen = NumeroDeExamen(examen);
+    if (examen && !respuestas)
+        FallaUso("--examen goes with --respuestas FILE");
     std::error_code ec;
 
     TConfigAlmacen config;
