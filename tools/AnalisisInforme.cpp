@@ -26,6 +26,8 @@ std::string Html(const std::string& s)
 }
 
 std::string D(double v, int decimales = 1) { return Decimal(v, decimales); }
+// A percentage, or "-" alone where there is none.
+std::string P(double v, int decimales = 1) { return std::isfinite(v) ? Decimal(v, decimales) + " %" : "-"; }
 
 // The short name of an item on a chart: its id, after the last "/".
 std::string Corto(const std::string& nombre) { return nombre.substr(nombre.rfind('/') + 1); }
@@ -48,7 +50,7 @@ svg{display:block;margin:8px 0}svg text{font-family:"DejaVu Sans",Arial,sans-ser
 // Where the reading of a figure comes from, in plain words.
 std::string LecturaPrueba(const TFigurasPrueba& f)
 {
-    std::string t = "Consistencia interna " + D(f.Consistencia, 0) + " %: " + LecturaConsistencia(f.Consistencia) + ".";
+    std::string t = "Consistencia interna " + P(f.Consistencia, 0) + ": " + LecturaConsistencia(f.Consistencia) + ".";
     if (std::isfinite(f.ErrorEstandar))
         t += " Un aspirante con " + D(f.Media, 0) + " aciertos podría haber obtenido, por azar, entre " +
              D(std::max(0.0, f.Media - 2 * f.ErrorEstandar), 0) + " y " +
@@ -61,8 +63,8 @@ std::string FilaFiguras(const std::string& nombre, const TFigurasPrueba& f)
 {
     return "<tr><td class=t>" + Html(nombre) + "</td><td>" + std::to_string(f.Reactivos) + "</td><td>" +
            D(f.Media, 2) + "</td><td>" + D(f.Mediana, 1) + "</td><td>" + D(f.Desviacion, 2) + "</td><td>" +
-           D(f.Asimetria, 2) + "</td><td>" + D(f.Curtosis, 2) + "</td><td>" + D(f.Consistencia, 1) +
-           " %</td><td>" + D(f.RazonError, 1) + " %</td><td>" + D(f.ErrorEstandar, 2) + "</td></tr>\n";
+           D(f.Asimetria, 2) + "</td><td>" + D(f.Curtosis, 2) + "</td><td>" + P(f.Consistencia) + "</td><td>" +
+           P(f.RazonError) + "</td><td>" + D(f.ErrorEstandar, 2) + "</td></tr>\n";
 }
 
 // Bars of how many attempts had each number right.
@@ -205,14 +207,15 @@ std::string MapaWright(const TAnalisis& a)
         }
     if (!hay)
         return "<p>No hay reactivos con dificultad estimada.</p>\n";
-    for (double t : R.Habilidad)
-        if (std::isfinite(t)) {
-            lo = std::min(lo, t);
-            hi = std::max(hi, t);
+    // The scores somebody had, and no further.
+    for (std::size_t r = 0; r < R.Habilidad.size(); ++r)
+        if (std::isfinite(R.Habilidad[r]) && R.Personas[r] > 0) {
+            lo = std::min(lo, R.Habilidad[r]);
+            hi = std::max(hi, R.Habilidad[r]);
         }
-    lo = std::floor(lo) - 0.5;
-    hi = std::ceil(hi) + 0.5;
     const double paso = 0.25;
+    lo = std::floor(lo / paso) * paso - paso;
+    hi = std::ceil(hi / paso) * paso + paso;
     const int filas = static_cast<int>(std::ceil((hi - lo) / paso));
     const double altoFila = std::clamp(560.0 / filas, 9.0, 16.0);
     const double alto = altoFila * filas + 40, centro = 330;
@@ -318,8 +321,8 @@ std::string HtmlAnalisis(const TAnalisis& a, const std::string& origen)
          "<th class=t>opciones</th></tr>\n";
     for (const TReactivoAnalisis& r : a.Reactivos) {
         h += "<tr><td class=t" + std::string(r.ClaveDudosa ? " title=\"clave dudosa\"><span class=dudoso>" : "><span>") +
-             Html(r.Nombre) + "</span></td><td>" + D(r.Facilidad) + " %</td><td>" + D(r.Discriminacion) +
-             " %</td><td>" + D(r.Eficiencia) + " %</td><td>" + D(r.PesoEfectivo, 2) + " %</td><td>" +
+             Html(r.Nombre) + "</span></td><td>" + P(r.Facilidad) + "</td><td>" + P(r.Discriminacion) +
+             "</td><td>" + P(r.Eficiencia) + "</td><td>" + P(r.PesoEfectivo, 2) + "</td><td>" +
              D(r.Dificultad, 2) + " (" + D(r.Error, 2) + ")</td><td>" + D(r.Infit, 2) + "</td><td>" +
              D(r.Outfit, 2) + "</td><td class=t>" + BarrasOpciones(a, r) + "</td></tr>\n";
     }
