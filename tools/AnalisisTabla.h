@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,17 @@ std::string TextoTablaRespuestas(const TTablaRespuestas& tabla);
 // The exam number an --examen option gives (1, 2, ...); raises FallaValor
 // for any other text.
 std::optional<int> NumeroDeExamen(const std::optional<std::string>& texto);
+
+struct TIntento;
+
+// The table of the attempts `recorre` hands over (each to the function it
+// is given), for exam `examen`; without it, for the one exam whose attempts
+// carry responses (more than one is refused, naming them). Attempts kept
+// without responses are left out and counted in `sinRespuestas`; an
+// attempt without a response at an item the others have leaves it empty.
+// Items come in the bank's order: by the number after their last "/".
+TTablaRespuestas TablaDeIntentos(const std::function<void(const std::function<void(const TIntento&)>&)>& recorre,
+                                 std::optional<int> examen, std::size_t& sinRespuestas);
 
 // The table of the attempts an installation's store holds (the store is
 // found as `resultados` finds it: DIR's configuration, or the SQLite file

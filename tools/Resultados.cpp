@@ -231,9 +231,10 @@ std::pair<long long, std::string> OrdenDeReactivo(const std::string& nombre)
     return {n, nombre};
 }
 
-TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalacion,
-                                const std::optional<std::string>& ficha, std::optional<int> examen,
-                                std::size_t& sinRespuestas)
+}
+
+TTablaRespuestas TablaDeIntentos(const std::function<void(const std::function<void(const TIntento&)>&)>& recorre,
+                                 std::optional<int> examen, std::size_t& sinRespuestas)
 {
     struct Fila {
         std::string ficha;
@@ -246,7 +247,7 @@ TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalac
     };
     std::map<int, Examen> examenes;
     sinRespuestas = 0;
-    RecorreRespuestas(base, instalacion, ficha, [&](const TIntento& i) {
+    recorre([&](const TIntento& i) {
         if (examen && i.Examen != *examen)
             return;
         if (i.Respuestas.empty()) {
@@ -288,6 +289,17 @@ TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalac
             tabla.Celdas[v * p + lugar[col]] = codigo;
     }
     return tabla;
+}
+
+namespace {
+
+TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalacion,
+                                const std::optional<std::string>& ficha, std::optional<int> examen,
+                                std::size_t& sinRespuestas)
+{
+    return TablaDeIntentos(
+        [&](const std::function<void(const TIntento&)>& cada) { RecorreRespuestas(base, instalacion, ficha, cada); },
+        examen, sinRespuestas);
 }
 
 }

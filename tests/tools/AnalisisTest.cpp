@@ -363,4 +363,69 @@ TEST_F(AnalisisDeAlmacen, LosIntentosGuardadosSinRespuestasNoSeAnalizan)
     EXPECT_NE(e.errores.find("--examen goes with --respuestas FILE"), std::string::npos);
 }
 
+// An attempt of exam `examen` with responses "<section>/<bank number>" =
+// choice, in the order shown.
+TIntento ConRespuestas(const std::string& ficha, int examen,
+                       const std::vector<std::pair<std::string, std::string>>& respuestas)
+{
+    TIntento i = IntentoDePrueba("id-" + ficha, ficha, examen);
+    int n = 0;
+    for (const auto& [elemento, eleccion] : respuestas)
+        i.Respuestas.push_back({++n, SeccionDeReactivo(elemento), 1, 0, elemento, eleccion, false, -1});
+    return i;
+}
+
+TTablaRespuestas Tabla(const std::vector<TIntento>& intentos, std::optional<int> examen, std::size_t& sin)
+{
+    return TablaDeIntentos(
+        [&](const std::function<void(const TIntento&)>& cada) {
+            for (const TIntento& i : intentos)
+                cada(i);
+        },
+        examen, sin);
+}
+
+TEST(TablaDeIntentos, UnaColumnaPorReactivoEnElOrdenDelBancoSeaCualSeaLaPosicion)
+{
+    std::size_t sin = 9;
+    const TTablaRespuestas t =
+        Tabla({ConRespuestas("1002", 1, {{"Mate/11", "1"}, {"Lectura/2", "N"}, {"Lectura/1", ""}}),
+               IntentoDePrueba("viejo", "1003"),
+               ConRespuestas("1004", 1, {{"Lectura/1", "3"}, {"Mate/11", "2"}, {"Lectura/2", "1"}}),
+               // Another exam of the store, not asked for.
+               ConRespuestas("1005", 2, {{"Otra/1", "1"}})},
+              1, sin);
+    EXPECT_EQ(sin, 1u);
+    EXPECT_EQ(t.Reactivos, (std::vector<std::string>{"Lectura/1", "Lectura/2", "Mate/11"}));
+    EXPECT_EQ(t.Fichas, (std::vector<std::string>{"1002", "1004"}));
+    EXPECT_EQ(TextoTablaRespuestas(t), "ficha,Lectura/1,Lectura/2,Mate/11\r\n1002,,N,1\r\n1004,3,1,2\r\n");
+}
+
+TEST(TablaDeIntentos, UnReactivoQueFaltaEnUnIntentoQuedaOmitido)
+{
+    std::size_t sin = 0;
+    const TTablaRespuestas t =
+        Tabla({ConRespuestas("1", 1, {{"A/1", "1"}}), ConRespuestas("2", 1, {{"A/1", "2"}, {"A/2", "1"}})},
+              std::nullopt, sin);
+    EXPECT_EQ(TextoTablaRespuestas(t), "ficha,A/1,A/2\r\n1,1,\r\n2,2,1\r\n");
+}
+
+TEST(TablaDeIntentos, DosExamenesSinElegirUnoOUnaEleccionDesconocidaSeRechazan)
+{
+    std::size_t sin = 0;
+    try {
+        Tabla({ConRespuestas("1", 1, {{"A/1", "1"}}), ConRespuestas("2", 3, {{"B/1", "1"}})}, std::nullopt, sin);
+        ADD_FAILURE();
+    } catch (const Fallo& f) {
+        EXPECT_EQ(f.texto, "the store holds the responses of exams 1, 3: choose one with --examen N");
+    }
+    try {
+        Tabla({ConRespuestas("1", 1, {{"A/1", "7"}})}, std::nullopt, sin);
+        ADD_FAILURE();
+    } catch (const Fallo& f) {
+        EXPECT_EQ(f.texto, "the attempt id-1 of applicant 1 holds the answer \"7\" at position 1, which is not 1 to 5, "
+                           "N or empty");
+    }
+}
+
 }
