@@ -73,6 +73,8 @@ struct TAnalisis {
 
 // v with `decimales` places and "." whatever the locale; "-" for NaN.
 std::string Decimal(double v, int decimales);
+// The same followed by " %", or "-" alone for NaN.
+std::string Porcentaje(double v, int decimales);
 
 // The key of option o (0..6) in the JSON and CSV forms.
 const char* ClaveOpcion(std::size_t o);

@@ -96,6 +96,11 @@ std::string Decimal(double v, int decimales)
     return texto;
 }
 
+std::string Porcentaje(double v, int decimales)
+{
+    return std::isfinite(v) ? Decimal(v, decimales) + " %" : "-";
+}
+
 const char* ClaveOpcion(std::size_t o)
 {
     static constexpr const char* Claves[] = {"1", "2", "3", "4", "5", "N", "omitida"};

@@ -26,8 +26,7 @@ std::string Html(const std::string& s)
 }
 
 std::string D(double v, int decimales = 1) { return Decimal(v, decimales); }
-// A percentage, or "-" alone where there is none.
-std::string P(double v, int decimales = 1) { return std::isfinite(v) ? Decimal(v, decimales) + " %" : "-"; }
+std::string P(double v, int decimales = 1) { return Porcentaje(v, decimales); }
 
 // The short name of an item on a chart: its id, after the last "/".
 std::string Corto(const std::string& nombre) { return nombre.substr(nombre.rfind('/') + 1); }

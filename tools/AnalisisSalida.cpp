@@ -117,14 +117,14 @@ std::string ResumenAnalisis(const TAnalisis& a)
     std::string t = std::to_string(f.Intentos) + " intentos, " + std::to_string(f.Reactivos) + " reactivos\n";
     t += "aciertos: media " + Decimal(f.Media, 2) + ", mediana " + Decimal(f.Mediana, 1) + ", desviación " +
          Decimal(f.Desviacion, 2) + ", asimetría " + Decimal(f.Asimetria, 2) + ", curtosis " + Decimal(f.Curtosis, 2) + "\n";
-    t += "consistencia interna " + Decimal(f.Consistencia, 1) + " % (" + LecturaConsistencia(f.Consistencia) +
-         "), razón de error " + Decimal(f.RazonError, 1) + " %, error estándar " + Decimal(f.ErrorEstandar, 2) + "\n";
+    t += "consistencia interna " + Porcentaje(f.Consistencia, 1) + " (" + LecturaConsistencia(f.Consistencia) +
+         "), razón de error " + Porcentaje(f.RazonError, 1) + ", error estándar " + Decimal(f.ErrorEstandar, 2) + "\n";
     for (const TSeccionAnalisis& s : a.Secciones) {
         if (a.Secciones.size() < 2)
             break;
         t += "  sección " + (s.Nombre.empty() ? std::string("(sin nombre)") : s.Nombre) + ": " +
              std::to_string(s.Figuras.Reactivos) + " reactivos, media " + Decimal(s.Figuras.Media, 2) +
-             ", consistencia interna " + Decimal(s.Figuras.Consistencia, 1) + " %\n";
+             ", consistencia interna " + Porcentaje(s.Figuras.Consistencia, 1) + "\n";
     }
     t += "\nreactivo                        facil.  discr.  efic.  dific.  infit  outfit\n";
     std::string revisar;
