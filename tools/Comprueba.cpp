@@ -108,6 +108,7 @@ public:
         if (!LeeConfiguracion())
             return forma;
         CarpetaCompartida(*forma);
+        ResultadosALaVista();
         LeeExamenes();
         Listas();
         CompruebaFichas();
@@ -506,6 +507,25 @@ private:
                                    "resumes the other's exam, or sets its sheet aside); give each installation a "
                                    "[CONTROL] CARPETA_RESULTADOS of its own");
         }
+    }
+
+    // The results folder holds applicants' sheets, result files and the
+    // store, names and scores: nobody but its owner (and, in a lab's
+    // set-group-ID folder, the group) should read it.
+    void ResultadosALaVista()
+    {
+        const std::string comun = PlataformaActual().CarpetaDatosComunes();
+        if (comun.empty() || !NombreDeResultadosValido(a_.CARPETA_RESULTADOS))
+            return;
+        const std::string carpeta = CarpetaDelNombre(comun, a_.CARPETA_RESULTADOS) + "Resultados/";
+        std::error_code ec;
+        const fs::perms p = fs::status(carpeta, ec).permissions();
+        if (ec || !fs::is_directory(carpeta, ec))
+            return;
+        if ((p & (fs::perms::others_read | fs::perms::others_exec)) != fs::perms::none)
+            AvisoAjuste("CONTROL", "CARPETA_RESULTADOS",
+                        "the results folder " + carpeta +
+                            " can be read by every user of this machine (applicants' names and scores): chmod o-rwx it");
     }
 
     // The same folder, whether the two exist yet or not.

@@ -1,5 +1,6 @@
 #include "ExfTool.h"
 
+#include "AlmacenSql.h"
 #include "Analisis.h"
 #include "Comprueba.h"
 #include "Informe.h"
@@ -31,6 +32,7 @@ constexpr const char* Uso =
     "                              [--respuestas FILE [--examen N]]\n"
     "       quentil-exf analisis (DIR [--examen N] [--almacen FILE] | --respuestas FILE)\n"
     "                            [--json FILE] [--csv FILE] [--html FILE]\n"
+    "       quentil-exf almacen-sql\n"
     "       quentil-exf encrypt (--key N | --config) IN OUT\n"
     "       quentil-exf decrypt (--key N | --config) IN OUT\n"
     "\n"
@@ -104,6 +106,11 @@ constexpr const char* Uso =
     "         --csv FILE (one row per item), --html FILE (the teacher's report).\n"
     "         Exit status 0 done, 1 the table or store cannot be read or holds\n"
     "         fewer than 2 attempts, 2 when it cannot run.\n"
+    "\n"
+    "almacen-sql  prints the SQL that sets up, or upgrades with every attempt\n"
+    "         kept, a lab's PostgreSQL results database: its three roles\n"
+    "         (no passwords), tables, views, functions and rights. Run it as\n"
+    "         a superuser in that database: quentil-exf almacen-sql | psql.\n"
     "\n"
     "encrypt  UTF-8 plain text -> Windows-1252 enciphered line file\n"
     "decrypt  enciphered line file -> UTF-8 plain text, LF after every line\n"
@@ -274,6 +281,8 @@ int EjecutaExf(const std::vector<std::string>& argumentos, std::istream& entrada
             return OrdenResultados(argumentos, salida, errores);
         if (orden == "analisis")
             return OrdenAnalisis(argumentos, salida, errores);
+        if (orden == "almacen-sql")
+            return OrdenAlmacenSql(argumentos, salida);
         FallaUso("unknown command " + orden);
     } catch (const Fallo& f) {
         errores << "quentil-exf: " << f.texto << "\n";

@@ -135,6 +135,29 @@ void EscribeCsv(TBaseIntentos& base, const std::optional<std::string>& ficha, st
     });
 }
 
+// What this machine keeps beside the store: copies that still wait to go
+// into it, and copies the lab's server refused for good, each with the
+// server's reason, so a teacher hears of an attempt the export lacks.
+void AvisaCopiasLocales(const TConfigAlmacen& config, std::ostream& errores)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(config.ArchivoLocal, ec))
+        return;
+    auto local = TBaseIntentos::AbreSqlite(config.ArchivoLocal);
+    const std::size_t esperan = local->Pendientes().size();
+    if (esperan > 0)
+        errores << "quentil-exf: note: " << esperan << " attempt(s) kept on this workstation still wait to go "
+                << (config.Tipo == TTipoAlmacen::Postgres ? "to the server" : "into the store")
+                << " (they go at the program's next start)\n";
+    const std::vector<TRechazado> rechazados = local->Rechazados();
+    if (rechazados.empty())
+        return;
+    errores << "quentil-exf: warning: the server refused " << rechazados.size()
+            << " attempt(s) for good; they are kept aside in " << config.ArchivoLocal << ":\n";
+    for (const TRechazado& r : rechazados)
+        errores << "quentil-exf:   " << r.Id << " (" << r.Fecha << "): " << r.Motivo << "\n";
+}
+
 TAjustes LeeConfiguracionDe(const std::string& carpeta)
 {
     const std::string archivo = carpeta + "veldrix1.exf";
@@ -193,17 +216,16 @@ std::string CarpetaDe(const std::string& carpeta)
     return carpeta.back() == '/' ? carpeta : carpeta + '/';
 }
 
-// The attempts of installation `instalacion` with their responses, one at
-// a time: the one place that reads them from the store. Only the
-// installation's own: another installation sharing a lab's server numbers
-// its exams and items its own way.
+// The attempts of installation `instalacion` (at exam `examen`, or every
+// exam) with their responses, one at a time: the one place that reads them
+// from the store. Only the installation's own: another installation sharing
+// a lab's server numbers its exams and items its own way.
 void RecorreRespuestas(TBaseIntentos& base, const std::string& instalacion, const std::optional<std::string>& ficha,
-                       const std::function<void(const TIntento&)>& cada)
+                       std::optional<int> examen, const std::function<void(const TIntento&)>& cada)
 {
-    base.Recorre(ficha, [&](const TIntento& i) {
-        if (i.Instalacion == instalacion)
+    for (const TIntento& i : base.IntentosConRespuestas(instalacion, examen.value_or(0)))
+        if (!ficha || i.Ficha == *ficha)
             cada(i);
-    });
 }
 
 std::uint8_t CodigoDeEleccion(const TIntento& i, const TRespuestaIntento& r)
@@ -298,7 +320,9 @@ TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalac
                                 std::size_t& sinRespuestas)
 {
     return TablaDeIntentos(
-        [&](const std::function<void(const TIntento&)>& cada) { RecorreRespuestas(base, instalacion, ficha, cada); },
+        [&](const std::function<void(const TIntento&)>& cada) {
+            RecorreRespuestas(base, instalacion, ficha, examen, cada);
+        },
         examen, sinRespuestas);
 }
 
@@ -380,12 +404,8 @@ int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, 
             return 0;
         }
         EscribeCsv(*base, ficha, csv ? static_cast<std::ostream&>(texto) : salida);
-        if (config.Tipo == TTipoAlmacen::Postgres && fs::is_regular_file(config.ArchivoLocal, ec)) {
-            const std::size_t esperan = TBaseIntentos::AbreSqlite(config.ArchivoLocal)->Pendientes().size();
-            if (esperan > 0)
-                errores << "quentil-exf: note: " << esperan
-                        << " attempt(s) kept on this workstation still wait to be sent to the server\n";
-        }
+        if (!archivoAlmacen)
+            AvisaCopiasLocales(config, errores);
     } catch (const EAlmacen& e) {
         Falla(std::string("cannot read the results store: ") + e.what());
     }

@@ -81,17 +81,6 @@ mode_t MascaraDelProceso()
     return 022;
 }
 
-// The mode the new file gets: that of the file it replaces, so that a
-// rewrite never widens or narrows who may read an exam sheet, or that of an
-// ordinary create.
-mode_t ModoParaArchivo(const std::string& archivo)
-{
-    struct stat st {};
-    if (::stat(archivo.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    return 0666 & ~MascaraDelProceso();
-}
-
 std::string CarpetaDe(const std::string& archivo)
 {
     auto barra = archivo.find_last_of('/');
@@ -100,6 +89,34 @@ std::string CarpetaDe(const std::string& archivo)
     if (barra == 0)
         return "/";
     return archivo.substr(0, barra);
+}
+
+// The mode of a new file in `carpeta`: an ordinary create's, without the
+// group's or others' bits when they cannot enter the folder. A private
+// folder thus holds private files, and a shared group folder keeps its
+// group's access.
+mode_t ModoNuevoEn(const std::string& carpeta)
+{
+    mode_t modo = 0666 & ~MascaraDelProceso();
+    struct stat st {};
+    if (::stat(carpeta.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (!(st.st_mode & S_IXGRP))
+            modo &= ~static_cast<mode_t>(S_IRWXG);
+        if (!(st.st_mode & S_IXOTH))
+            modo &= ~static_cast<mode_t>(S_IRWXO);
+    }
+    return modo;
+}
+
+// The mode the new file gets: that of the file it replaces, so that a
+// rewrite never widens or narrows who may read an exam sheet, or that of a
+// new file in its folder.
+mode_t ModoParaArchivo(const std::string& archivo)
+{
+    struct stat st {};
+    if (::stat(archivo.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return ModoNuevoEn(CarpetaDe(archivo));
 }
 
 std::string NombreDe(const std::string& archivo)
@@ -217,6 +234,39 @@ void FlushCarpeta(const std::string& carpeta, const std::string& archivo)
         throw EArchivo(archivo, TextoDeError(errno));
 }
 
+}
+
+void CreateFileLikeItsFolder(const std::string& archivo)
+{
+    const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                          ModoNuevoEn(CarpetaDe(archivo)));
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool CreatePrivateFolders(const std::string& carpeta)
+{
+    std::string ruta;
+    std::size_t desde = 0;
+    while (desde <= carpeta.size()) {
+        const std::size_t barra = carpeta.find('/', desde);
+        const std::size_t fin = barra == std::string::npos ? carpeta.size() : barra;
+        ruta = carpeta.substr(0, fin);
+        desde = fin + 1;
+        if (ruta.empty())
+            continue;
+        struct stat st {};
+        if (::stat(ruta.c_str(), &st) == 0)
+            continue;
+        // Under a set-group-ID folder (a lab's shared one) the group keeps
+        // its access; anywhere else the folder is its owner's alone.
+        struct stat padre {};
+        const bool deGrupo = ::stat(CarpetaDe(ruta).c_str(), &padre) == 0 && (padre.st_mode & S_ISGID);
+        if (::mkdir(ruta.c_str(), deGrupo ? 0770 : 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(carpeta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int RemoveStaleTemporaries(const std::string& carpeta)

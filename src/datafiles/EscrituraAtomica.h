@@ -25,10 +25,22 @@
 
 // Writes bytes to a file with the all-or-nothing guarantee above. A file
 // that is replaced keeps its permission bits; a new one gets those of an
-// ordinary create under the process's umask. A device, a pipe or a terminal
+// ordinary create under the process's umask, less the group's or others'
+// bits when they cannot enter the folder. A device, a pipe or a terminal
 // is written in place; a symbolic link stays a link and the file it names is
 // replaced.
 void WriteFileAtomically(const std::string& archivo, std::string_view bytes);
+
+// Creates `archivo` empty when it is missing, with the mode a new file of
+// WriteFileAtomically would get; for files another library creates (a
+// database) that would otherwise be readable by everyone. Never raises.
+void CreateFileLikeItsFolder(const std::string& archivo);
+
+// Creates the missing folders of the path `carpeta`, each for its owner
+// only (0700), or for its owner and group (0770) inside a set-group-ID
+// folder; folders that exist are left as they are. Answers whether the
+// folder is there afterwards. Never raises.
+bool CreatePrivateFolders(const std::string& carpeta);
 
 // Removes the temporary files "<name>.tmp-XXXXXX" in `carpeta` that no live
 // writer holds; answers how many it removed. Never raises: a folder that

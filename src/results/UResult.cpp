@@ -192,6 +192,10 @@ void TFResult::MuestraResultados()
     try {
         if (!resultados_.Califica(*hoja_))
             return;
+        // The attempt is kept before anything else follows from it, the
+        // result file above all: a program killed after writing that file
+        // still has the attempt, and delivers it at its next start.
+        GuardaIntento();
         RevisarBtn->setVisible(a.REVISION);
         VisorResult->LoadFromLines(resultados_.Reporte());
         VisorLeyenda->LoadFromLines(TLineas{a.LETRERO3});
@@ -203,7 +207,6 @@ void TFResult::MuestraResultados()
         // The window shows what it holds; the exam sheet is already saved,
         // so the results can be worked out again from it.
     }
-    GuardaIntento();
 }
 
 void TFResult::GuardaIntento()

@@ -61,16 +61,18 @@ void TSesion::ResuelveCarpetas()
     // here, ahead of the other settings, because the folder is made now.
     CarpetaResultados = CarpetaResultadosDe(CarpetaPrograma);
     // A folder that cannot be created shows later, when a file cannot be
-    // written there.
-    std::error_code ec;
-    std::filesystem::create_directories(CarpetaResultados, ec);
-    // Copies of sheets whose writer was killed before its rename pile up
-    // otherwise; a live writer's own copy is left alone.
-    RemoveStaleTemporaries(CarpetaResultados);
+    // written there. It holds applicants' sheets and scores: made for its
+    // owner only, so what is written in it is too.
+    CreatePrivateFolders(CarpetaResultados);
     // The list of installations that use the name sits beside the folder.
     AnotaInstalacion(std::filesystem::path(CarpetaResultados).parent_path().parent_path().string() + "/",
                      CarpetaPrograma);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
+    // Copies of sheets whose writer was killed before its rename pile up
+    // otherwise, in every folder sheets are written to; a live writer's own
+    // copy is left alone.
+    RemoveStaleTemporaries(CarpetaResultados);
+    RemoveStaleTemporaries(CarpetaRespaldo);
 }
 
 std::string TSesion::LeeConfiguracion(std::uint16_t llave)

@@ -8,6 +8,7 @@
 #include "controls/Teclado.h"
 #include "controls/ThtmlLite.h"
 #include "datafiles/EntradaSegura.h"
+#include "datafiles/EscrituraAtomica.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
@@ -265,10 +266,8 @@ void TFEntrada::FormCreate()
     MensajeError = SoloLeeIni();
     // Backups are written from the first save on, so their folder must be
     // there; one that cannot be made shows when a save fails.
-    if (MensajeError.empty() && sesion_.Ajustes.RESPALDO) {
-        std::error_code ec;
-        std::filesystem::create_directories(sesion_.CarpetaRespaldo, ec);
-    }
+    if (MensajeError.empty() && sesion_.Ajustes.RESPALDO)
+        CreatePrivateFolders(sesion_.CarpetaRespaldo);
     // With an error the hourglass stays until the program ends.
     if (MensajeError.empty())
         QApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 #include "store/BaseIntentos.h"
 
+#include "datafiles/EscrituraAtomica.h"
 #include "store/ConexionPostgres.h"
 #include "store/EAlmacen.h"
 
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <map>
 
 namespace {
 
@@ -16,7 +18,13 @@ QString Q(const std::string& texto) { return QString::fromStdString(texto); }
 
 std::string Error(const QSqlError& e)
 {
-    const QString base = e.databaseText().trimmed();
+    // The server's message without the trail of functions and statements
+    // it came through, which tells a reader nothing.
+    QString base = e.databaseText();
+    const qsizetype contexto = base.indexOf(QLatin1String("\nCONTEXT:"));
+    if (contexto >= 0)
+        base.truncate(contexto);
+    base = base.trimmed();
     const QString driver = e.driverText().trimmed();
     if (base.isEmpty())
         return driver.toStdString();
@@ -25,23 +33,44 @@ std::string Error(const QSqlError& e)
     return (driver + QStringLiteral(": ") + base).toStdString();
 }
 
+// What kind of failure the driver reports. SQLite's busy and locked codes
+// (primary or extended) mean that another writer holds the file. From the
+// lab's server, the classes of data exceptions (22) and of broken
+// constraints (23) are its checks refusing the attempt itself; every other
+// state (a lost connection, a timeout, a function not there yet) may pass.
+EAlmacen::TClase ClaseDe(const QSqlError& e)
+{
+    const QString codigo = e.nativeErrorCode();
+    bool numerico = false;
+    const int n = codigo.toInt(&numerico);
+    if (numerico && ((n & 0xff) == 5 || (n & 0xff) == 6) && codigo.size() < 5)
+        return EAlmacen::TClase::Ocupada;
+    if (codigo.size() == 5 && (codigo.startsWith(QLatin1String("22")) || codigo.startsWith(QLatin1String("23"))))
+        return EAlmacen::TClase::Rechazo;
+    if (e.databaseText().contains(QLatin1String("database is locked")))
+        return EAlmacen::TClase::Ocupada;
+    return EAlmacen::TClase::Pasajera;
+}
+
+EAlmacen Falla(const QSqlError& e) { return EAlmacen(Error(e), ClaseDe(e)); }
+
 void Ejecuta(QSqlQuery& q)
 {
     if (!q.exec())
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
 }
 
 void Ejecuta(QSqlQuery& q, const QString& sql)
 {
     if (!q.exec(sql))
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
 }
 
 std::unique_ptr<QSqlQuery> Prepara(const QSqlDatabase& db, const QString& sql)
 {
     auto q = std::make_unique<QSqlQuery>(db);
     if (!q->prepare(sql))
-        throw EAlmacen(Error(q->lastError()));
+        throw Falla(q->lastError());
     return q;
 }
 
@@ -106,7 +135,30 @@ std::vector<std::vector<QString>> Pasos(bool postgres)
                                     " orden INTEGER PRIMARY KEY AUTOINCREMENT,"
                                     " uuid TEXT NOT NULL UNIQUE,"
                                     " datos TEXT NOT NULL)"));
-    return {v1};
+    // Version 2: what the applicant did at every position, written with
+    // the attempt; on a workstation, the copies a lab's server refused.
+    std::vector<QString> v2 = {
+        QStringLiteral("CREATE TABLE respuesta ("
+                       " intento_id BIGINT NOT NULL REFERENCES intento (id) ON DELETE CASCADE,"
+                       " posicion INTEGER NOT NULL,"
+                       " seccion TEXT NOT NULL,"
+                       " version INTEGER NOT NULL,"
+                       " reactivo INTEGER NOT NULL,"
+                       " elemento TEXT NOT NULL,"
+                       " eleccion TEXT NOT NULL,"
+                       " marcada %1 NOT NULL,"
+                       " segundos INTEGER NOT NULL,"
+                       " PRIMARY KEY (intento_id, posicion))")
+            .arg(postgres ? QStringLiteral("BOOLEAN") : QStringLiteral("INTEGER")),
+    };
+    if (!postgres)
+        v2.push_back(QStringLiteral("CREATE TABLE rechazado ("
+                                    " orden INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                    " uuid TEXT NOT NULL UNIQUE,"
+                                    " datos TEXT NOT NULL,"
+                                    " motivo TEXT NOT NULL,"
+                                    " fecha TEXT NOT NULL)"));
+    return {v1, v2};
 }
 
 // The columns every read of attempts selects, in this order.
@@ -176,7 +228,7 @@ void Agrupa(QSqlQuery& q, const std::function<void(const TIntento&)>& cada)
             actual.Secciones.push_back(SeccionDeFila(q));
     }
     if (q.lastError().isValid())
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
     if (hay)
         cada(actual);
 }
@@ -191,6 +243,8 @@ struct TBaseIntentos::Datos {
     std::unique_ptr<QSqlQuery> contador;
     std::unique_ptr<QSqlQuery> insertaIntento;
     std::unique_ptr<QSqlQuery> insertaSeccion;
+    std::unique_ptr<QSqlQuery> insertaRespuesta;
+    std::unique_ptr<QSqlQuery> entrega;
     std::function<void()> pausa;
 };
 
@@ -203,12 +257,25 @@ TBaseIntentos::~TBaseIntentos()
     d_->contador.reset();
     d_->insertaIntento.reset();
     d_->insertaSeccion.reset();
+    d_->insertaRespuesta.reset();
+    d_->entrega.reset();
     d_->db.close();
     d_.reset();
     QSqlDatabase::removeDatabase(nombre);
 }
 
-std::unique_ptr<TBaseIntentos> TBaseIntentos::AbreSqlite(const std::string& archivo)
+std::vector<std::vector<std::string>> TBaseIntentos::PasosDelEsquema(bool postgres)
+{
+    std::vector<std::vector<std::string>> pasos;
+    for (const auto& paso : Pasos(postgres)) {
+        pasos.emplace_back();
+        for (const QString& sql : paso)
+            pasos.back().push_back(sql.toStdString());
+    }
+    return pasos;
+}
+
+std::unique_ptr<TBaseIntentos> TBaseIntentos::AbreSqlite(const std::string& archivo, int esperaOcupadaMs)
 {
     auto d = std::make_unique<Datos>();
     d->conexion = NombreNuevo();
@@ -217,10 +284,13 @@ std::unique_ptr<TBaseIntentos> TBaseIntentos::AbreSqlite(const std::string& arch
     QSqlDatabase& db = base->d_->db;
     if (!db.isValid())
         throw EAlmacen("Qt's SQLite driver is not installed (Debian package libqt6sql6-sqlite)");
+    // SQLite makes its file readable by everyone; made here first, it is
+    // only as open as its folder (and the journal files follow its mode).
+    CreateFileLikeItsFolder(archivo);
     db.setDatabaseName(QString::fromLocal8Bit(archivo.c_str()));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaOcupadaMs));
     if (!db.open())
-        throw EAlmacen("cannot open " + archivo + ": " + Error(db.lastError()));
+        throw EAlmacen("cannot open " + archivo + ": " + Error(db.lastError()), ClaseDe(db.lastError()));
     QSqlQuery q(db);
     // A commit is on the disk when it returns: an attempt that was
     // answered as kept survives a power cut.
@@ -253,6 +323,16 @@ std::unique_ptr<TBaseIntentos> TBaseIntentos::AbrePostgres(const TConexionPostgr
     db.setConnectOptions(Q(c.OpcionesConexion()));
     if (!db.open())
         throw EAlmacen("cannot reach the results server: " + Error(db.lastError()));
+    QSqlQuery q(db);
+    // Whatever anyone else does on the server (a lock held, a slow
+    // statement), no statement of ours waits longer than this: the end of
+    // an exam and a teacher's export never hang on it.
+    Ejecuta(q, QStringLiteral("SET statement_timeout = %1").arg(EsperaSentenciaMs));
+    Ejecuta(q, QStringLiteral("SET lock_timeout = %1").arg(EsperaCerrojoMs));
+    Ejecuta(q, QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(EsperaSentenciaMs));
+    // The tables live in a schema nobody but the administrator reaches;
+    // readers see its views, workstations its functions.
+    Ejecuta(q, QStringLiteral("SET search_path = quentil, pg_catalog"));
     base->PreparaEsquema();
     return base;
 }
@@ -262,9 +342,17 @@ bool TBaseIntentos::EsPostgres() const { return d_->postgres; }
 int TBaseIntentos::Version()
 {
     QSqlQuery q(d_->db);
-    Ejecuta(q, d_->postgres ? QStringLiteral("SELECT to_regclass('esquema') IS NOT NULL")
-                            : QStringLiteral("SELECT count(*) > 0 FROM sqlite_master"
-                                             " WHERE type = 'table' AND name = 'esquema'"));
+    if (d_->postgres) {
+        if (!q.exec(QStringLiteral("SELECT quentil.version_esquema()"))) {
+            const QString estado = q.lastError().nativeErrorCode();
+            // No schema or no function: a database nobody has set up.
+            if (estado == QLatin1String("3F000") || estado == QLatin1String("42883"))
+                return 0;
+            throw Falla(q.lastError());
+        }
+        return q.next() ? q.value(0).toInt() : 0;
+    }
+    Ejecuta(q, QStringLiteral("SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND name = 'esquema'"));
     if (!q.next() || !q.value(0).toBool())
         return 0;
     Ejecuta(q, QStringLiteral("SELECT MAX(version) FROM esquema"));
@@ -274,29 +362,32 @@ int TBaseIntentos::Version()
 void TBaseIntentos::PreparaEsquema()
 {
     auto masNueva = [](int v) {
-        return EAlmacen("the results store has schema version " + std::to_string(v) + ", written by a newer program; this one knows up to " +
-                        std::to_string(VersionEsquema));
+        return EAlmacen("the results store has schema version " + std::to_string(v) +
+                        ", written by a newer program; this one knows up to " + std::to_string(VersionEsquema));
     };
     int version = Version();
     if (version > VersionEsquema)
         throw masNueva(version);
+    if (d_->postgres) {
+        // The lab's database is made and upgraded by its administrator
+        // (quentil-exf almacen-sql); a workstation cannot, and waits.
+        if (version < VersionEsquema)
+            throw EAlmacen("the lab's results database " +
+                           (version == 0 ? std::string("is not set up") : "has schema version " + std::to_string(version)) +
+                           "; its administrator runs the SQL of quentil-exf almacen-sql on it (docs/lab.md)");
+        return;
+    }
     if (version < VersionEsquema) {
         Comienza();
         try {
             QSqlQuery q(d_->db);
-            // Workstations that start together wait for one another here;
-            // the one that comes second finds the schema made.
-            if (d_->postgres) {
-                Ejecuta(q, QStringLiteral("SET LOCAL client_min_messages = warning"));
-                Ejecuta(q, QStringLiteral("SELECT pg_advisory_xact_lock(7301583)"));
-            }
             Ejecuta(q, QStringLiteral("CREATE TABLE IF NOT EXISTS esquema (version INTEGER NOT NULL)"));
             Ejecuta(q, QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM esquema"));
             version = q.next() ? q.value(0).toInt() : 0;
             q.finish();
             if (version > VersionEsquema)
                 throw masNueva(version);
-            const auto pasos = Pasos(d_->postgres);
+            const auto pasos = Pasos(false);
             for (int k = version; k < VersionEsquema; ++k) {
                 for (const QString& sql : pasos[static_cast<std::size_t>(k)])
                     Ejecuta(q, sql);
@@ -327,6 +418,9 @@ void TBaseIntentos::PreparaEsquema()
     d_->insertaSeccion =
         Prepara(db, QStringLiteral("INSERT INTO seccion (intento_id, orden, nombre, tipo, aciertos, errores, nose,"
                                    " omitidas, puntaje) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    d_->insertaRespuesta =
+        Prepara(db, QStringLiteral("INSERT INTO respuesta (intento_id, posicion, seccion, version, reactivo, elemento,"
+                                   " eleccion, marcada, segundos) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
 }
 
 void TBaseIntentos::Comienza()
@@ -361,99 +455,202 @@ std::optional<int> TBaseIntentos::NumeroDe(const std::string& id)
     return numero;
 }
 
-int TBaseIntentos::Graba(const TIntento& i)
+int TBaseIntentos::GrabaEnLaTransaccion(const TIntento& i)
 {
+    if (const auto ya = NumeroDe(i.Id))
+        return *ya;
+    QSqlQuery& c = *d_->contador;
+    c.bindValue(0, Q(i.Instalacion));
+    c.bindValue(1, Q(i.Ficha));
+    c.bindValue(2, i.Examen);
+    Ejecuta(c);
+    if (!c.next())
+        throw EAlmacen("the attempt counter gave no number");
+    const int numero = c.value(0).toInt();
+    c.finish();
+
+    QSqlQuery& a = *d_->insertaIntento;
+    const QVariant valores[] = {Q(i.Id),
+                                Q(i.Instalacion),
+                                Q(i.Ficha),
+                                Q(i.Nombre),
+                                i.Examen,
+                                numero,
+                                Q(i.Inicio),
+                                Q(i.Fin),
+                                i.Minutos,
+                                Q(i.Puesto),
+                                i.PuntuacionExamen,
+                                i.Promedio,
+                                i.PuntuacionPromedio,
+                                i.PuntuacionFinal,
+                                i.Puntaje,
+                                i.Aciertos,
+                                i.Errores,
+                                i.NoSe,
+                                i.Omitidas};
+    int k = 0;
+    for (const QVariant& v : valores)
+        a.bindValue(k++, v);
+    Ejecuta(a);
+    if (!a.next())
+        throw EAlmacen("the new attempt gave no row id");
+    const qlonglong fila = a.value(0).toLongLong();
+    a.finish();
+    if (d_->pausa)
+        d_->pausa();
+
+    QSqlQuery& s = *d_->insertaSeccion;
+    int orden = 0;
+    for (const TSeccionIntento& sec : i.Secciones) {
+        s.bindValue(0, fila);
+        s.bindValue(1, ++orden);
+        s.bindValue(2, Q(sec.Nombre));
+        s.bindValue(3, sec.Tipo);
+        s.bindValue(4, sec.Aciertos);
+        s.bindValue(5, sec.Errores);
+        s.bindValue(6, sec.NoSe);
+        s.bindValue(7, sec.Omitidas);
+        s.bindValue(8, sec.Puntaje);
+        Ejecuta(s);
+    }
+    QSqlQuery& r = *d_->insertaRespuesta;
+    for (const TRespuestaIntento& res : i.Respuestas) {
+        r.bindValue(0, fila);
+        r.bindValue(1, res.Posicion);
+        r.bindValue(2, Q(res.Seccion));
+        r.bindValue(3, res.Version);
+        r.bindValue(4, res.Reactivo);
+        r.bindValue(5, Q(res.Elemento));
+        r.bindValue(6, Q(res.Eleccion));
+        r.bindValue(7, res.Marcada ? 1 : 0);
+        r.bindValue(8, res.Segundos);
+        Ejecuta(r);
+    }
+    return numero;
+}
+
+int TBaseIntentos::Graba(const TIntento& i) { return GrabaYQuita(i, false); }
+
+int TBaseIntentos::GrabaPendiente(const TIntento& i) { return GrabaYQuita(i, true); }
+
+int TBaseIntentos::GrabaYQuita(const TIntento& i, bool quitaPendiente)
+{
+    if (d_->postgres) {
+        // The server checks the attempt, numbers it and writes it with its
+        // sections and responses in one transaction of its own; an Id it
+        // holds already comes back with its number, nothing written.
+        // Prepared on first use: a reader's role may not call it.
+        if (!d_->entrega)
+            d_->entrega = Prepara(d_->db, QStringLiteral("SELECT numero FROM quentil.entrega(CAST(? AS jsonb))"));
+        QSqlQuery& e = *d_->entrega;
+        e.bindValue(0, Q(IntentoAJson(i)));
+        Ejecuta(e);
+        if (!e.next())
+            throw EAlmacen("the server's delivery function gave no number");
+        const int numero = e.value(0).toInt();
+        e.finish();
+        return numero;
+    }
     Comienza();
     try {
-        if (const auto ya = NumeroDe(i.Id)) {
-            Confirma();
-            return *ya;
-        }
-        QSqlQuery& c = *d_->contador;
-        c.bindValue(0, Q(i.Instalacion));
-        c.bindValue(1, Q(i.Ficha));
-        c.bindValue(2, i.Examen);
-        Ejecuta(c);
-        if (!c.next())
-            throw EAlmacen("the attempt counter gave no number");
-        const int numero = c.value(0).toInt();
-        c.finish();
-
-        QSqlQuery& a = *d_->insertaIntento;
-        const QVariant valores[] = {Q(i.Id),
-                                    Q(i.Instalacion),
-                                    Q(i.Ficha),
-                                    Q(i.Nombre),
-                                    i.Examen,
-                                    numero,
-                                    Q(i.Inicio),
-                                    Q(i.Fin),
-                                    i.Minutos,
-                                    Q(i.Puesto),
-                                    i.PuntuacionExamen,
-                                    i.Promedio,
-                                    i.PuntuacionPromedio,
-                                    i.PuntuacionFinal,
-                                    i.Puntaje,
-                                    i.Aciertos,
-                                    i.Errores,
-                                    i.NoSe,
-                                    i.Omitidas};
-        int k = 0;
-        for (const QVariant& v : valores)
-            a.bindValue(k++, v);
-        Ejecuta(a);
-        if (!a.next())
-            throw EAlmacen("the new attempt gave no row id");
-        const qlonglong fila = a.value(0).toLongLong();
-        a.finish();
-        if (d_->pausa)
-            d_->pausa();
-
-        QSqlQuery& s = *d_->insertaSeccion;
-        int orden = 0;
-        for (const TSeccionIntento& sec : i.Secciones) {
-            s.bindValue(0, fila);
-            s.bindValue(1, ++orden);
-            s.bindValue(2, Q(sec.Nombre));
-            s.bindValue(3, sec.Tipo);
-            s.bindValue(4, sec.Aciertos);
-            s.bindValue(5, sec.Errores);
-            s.bindValue(6, sec.NoSe);
-            s.bindValue(7, sec.Omitidas);
-            s.bindValue(8, sec.Puntaje);
-            Ejecuta(s);
+        const int numero = GrabaEnLaTransaccion(i);
+        // Kept in the store and no longer waiting: both or neither.
+        if (quitaPendiente) {
+            auto q = Prepara(d_->db, QStringLiteral("DELETE FROM pendiente WHERE uuid = ?"));
+            q->bindValue(0, Q(i.Id));
+            Ejecuta(*q);
         }
         Confirma();
         return numero;
     } catch (const EAlmacen&) {
         Deshace();
-        // Another delivery of the same attempt may have got there first:
-        // then the unique Id refused this one, and the attempt is held.
-        try {
-            if (const auto ya = NumeroDe(i.Id))
-                return *ya;
-        } catch (const EAlmacen&) {
-        }
         throw;
     }
 }
 
 std::vector<TIntento> TBaseIntentos::Intentos(const std::string& instalacion, const std::string& ficha, int examen)
 {
+    std::vector<TIntento> intentos;
+    if (d_->postgres) {
+        // A workstation reads no table: the server's function answers one
+        // applicant's attempts at one exam, their sections, no names.
+        auto q = Prepara(d_->db, QStringLiteral("SELECT numero, datos FROM quentil.historial(?, ?, ?)"));
+        q->bindValue(0, Q(instalacion));
+        q->bindValue(1, Q(ficha));
+        q->bindValue(2, examen);
+        Ejecuta(*q);
+        while (q->next()) {
+            intentos.push_back(IntentoDeJson(T(*q, 1)));
+            intentos.back().Numero = q->value(0).toInt();
+        }
+        if (q->lastError().isValid())
+            throw Falla(q->lastError());
+        return intentos;
+    }
     QSqlQuery q(d_->db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT ") + ColumnasIntento +
                    QStringLiteral(" FROM intento i LEFT JOIN seccion s ON s.intento_id = i.id"
                                   " WHERE i.instalacion = ? AND i.ficha = ? AND i.examen = ?"
                                   " ORDER BY i.intento, s.orden")))
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
     q.bindValue(0, Q(instalacion));
     q.bindValue(1, Q(ficha));
     q.bindValue(2, examen);
     Ejecuta(q);
-    std::vector<TIntento> intentos;
     Agrupa(q, [&](const TIntento& i) { intentos.push_back(i); });
+    return intentos;
+}
+
+std::vector<TIntento> TBaseIntentos::IntentosConRespuestas(const std::string& instalacion, int examen)
+{
+    const QString donde = QStringLiteral(" WHERE i.instalacion = ?") +
+                          (examen != 0 ? QStringLiteral(" AND i.examen = ?") : QString());
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT ") + ColumnasIntento +
+                   QStringLiteral(" FROM intento i LEFT JOIN seccion s ON s.intento_id = i.id") + donde +
+                   QStringLiteral(" ORDER BY i.id, s.orden")))
+        throw Falla(q.lastError());
+    q.bindValue(0, Q(instalacion));
+    if (examen != 0)
+        q.bindValue(1, examen);
+    Ejecuta(q);
+    std::vector<TIntento> intentos;
+    std::map<std::string, std::size_t> lugar;
+    Agrupa(q, [&](const TIntento& i) {
+        lugar[i.Id] = intentos.size();
+        intentos.push_back(i);
+    });
+    q.finish();
+
+    if (!q.prepare(QStringLiteral("SELECT i.uuid, r.posicion, r.seccion, r.version, r.reactivo, r.elemento,"
+                                  " r.eleccion, r.marcada, r.segundos"
+                                  " FROM respuesta r JOIN intento i ON i.id = r.intento_id") +
+                   donde + QStringLiteral(" ORDER BY i.id, r.posicion")))
+        throw Falla(q.lastError());
+    q.bindValue(0, Q(instalacion));
+    if (examen != 0)
+        q.bindValue(1, examen);
+    Ejecuta(q);
+    while (q.next()) {
+        const auto it = lugar.find(T(q, 0));
+        if (it == lugar.end())
+            continue;
+        TRespuestaIntento r;
+        r.Posicion = q.value(1).toInt();
+        r.Seccion = T(q, 2);
+        r.Version = q.value(3).toInt();
+        r.Reactivo = q.value(4).toInt();
+        r.Elemento = T(q, 5);
+        r.Eleccion = T(q, 6);
+        r.Marcada = q.value(7).toBool();
+        r.Segundos = q.value(8).toInt();
+        intentos[it->second].Respuestas.push_back(std::move(r));
+    }
+    if (q.lastError().isValid())
+        throw Falla(q.lastError());
     return intentos;
 }
 
@@ -465,7 +662,7 @@ void TBaseIntentos::Recorre(const std::optional<std::string>& ficha, const std::
                    QStringLiteral(" FROM intento i LEFT JOIN seccion s ON s.intento_id = i.id") +
                    (ficha ? QStringLiteral(" WHERE i.ficha = ?") : QString()) +
                    QStringLiteral(" ORDER BY i.id, s.orden")))
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
     if (ficha)
         q.bindValue(0, Q(*ficha));
     Ejecuta(q);
@@ -481,7 +678,7 @@ std::vector<TSeccionUsada> TBaseIntentos::SeccionesUsadas(const std::optional<st
                                   " WHERE s.tipo = 1") +
                    (ficha ? QStringLiteral(" AND i.ficha = ?") : QString()) +
                    QStringLiteral(" GROUP BY i.examen, s.orden, s.nombre ORDER BY i.examen, s.orden, s.nombre")))
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
     if (ficha)
         q.bindValue(0, Q(*ficha));
     Ejecuta(q);
@@ -489,7 +686,7 @@ std::vector<TSeccionUsada> TBaseIntentos::SeccionesUsadas(const std::optional<st
     while (q.next())
         usadas.push_back({q.value(0).toInt(), q.value(1).toInt(), T(q, 2)});
     if (q.lastError().isValid())
-        throw EAlmacen(Error(q.lastError()));
+        throw Falla(q.lastError());
     return usadas;
 }
 
@@ -526,6 +723,42 @@ void TBaseIntentos::QuitaPendiente(const std::string& id)
     auto q = Prepara(d_->db, QStringLiteral("DELETE FROM pendiente WHERE uuid = ?"));
     q->bindValue(0, Q(id));
     Ejecuta(*q);
+}
+
+void TBaseIntentos::ApartaPendiente(const std::string& id, const std::string& motivo, const std::string& fecha)
+{
+    if (d_->postgres)
+        return;
+    Comienza();
+    try {
+        auto aparta = Prepara(d_->db, QStringLiteral("INSERT INTO rechazado (uuid, datos, motivo, fecha)"
+                                                     " SELECT uuid, datos, ?, ? FROM pendiente WHERE uuid = ?"
+                                                     " ON CONFLICT (uuid) DO NOTHING"));
+        aparta->bindValue(0, Q(motivo));
+        aparta->bindValue(1, Q(fecha));
+        aparta->bindValue(2, Q(id));
+        Ejecuta(*aparta);
+        auto quita = Prepara(d_->db, QStringLiteral("DELETE FROM pendiente WHERE uuid = ?"));
+        quita->bindValue(0, Q(id));
+        Ejecuta(*quita);
+        Confirma();
+    } catch (const EAlmacen&) {
+        Deshace();
+        throw;
+    }
+}
+
+std::vector<TRechazado> TBaseIntentos::Rechazados()
+{
+    if (d_->postgres)
+        return {};
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    Ejecuta(q, QStringLiteral("SELECT uuid, motivo, fecha FROM rechazado ORDER BY orden"));
+    std::vector<TRechazado> rechazados;
+    while (q.next())
+        rechazados.push_back({T(q, 0), T(q, 1), T(q, 2)});
+    return rechazados;
 }
 
 void TBaseIntentos::PonPausaDePrueba(std::function<void()> pausa) { d_->pausa = std::move(pausa); }

@@ -4,7 +4,7 @@
 //             installation's results folder;
 //             POSTGRESQL: the lab's server named by CONEXION; this
 //             workstation keeps, in that same file, the attempts it could
-//             not send yet;
+//             not send yet and those the server refused;
 //             NINGUNO: no store.
 //   CONEXION  for POSTGRESQL, a libpq keyword string without a password
 //             (see ConexionPostgres.h).
@@ -27,6 +27,9 @@ struct TConfigAlmacen {
     TConexionPostgres Servidor;
     // The name attempts carry as their installation.
     std::string Instalacion;
+    // How long one write waits for another process holding the SQLite
+    // file before it fails as busy and is tried again (milliseconds).
+    int EsperaOcupadaMs = 5000;
 };
 
 // The store of an installation whose results folder is `carpetaResultados`

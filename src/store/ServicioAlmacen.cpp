@@ -37,7 +37,7 @@ std::string TServicioAlmacen::Registra(const TIntento& intento)
 
 void TServicioAlmacen::Entrega()
 {
-    if (!almacen_ || !almacen_->EsLaboratorio())
+    if (!almacen_ || almacen_->Config().Tipo == TTipoAlmacen::Ninguno)
         return;
     std::unique_lock<std::mutex> cerrojo(mutex_);
     if (corriendo_) {
@@ -64,6 +64,10 @@ void TServicioAlmacen::Hilo()
         const TEntrega r = almacen_->EntregaPendientes();
         if (!r.Error.empty())
             qWarning("results store: %d attempt(s) wait on this workstation: %s", r.Quedan, r.Error.c_str());
+        if (r.Apartados > 0)
+            qWarning("results store: the server refused %d attempt(s) for good; they are kept aside on this "
+                     "workstation (quentil-exf resultados lists them)",
+                     r.Apartados);
         QMetaObject::invokeMethod(this, [this, r] { emit EntregaTerminada(r); }, Qt::QueuedConnection);
         std::lock_guard<std::mutex> cerrojo(mutex_);
         if (!otraVez_) {

@@ -1,7 +1,8 @@
 // The results store inside the running program: built from the
 // installation's settings at start-up, it keeps each scored attempt at the
-// end of the exam and sends a lab's waiting copies to the server on a
-// thread of its own, so the applicant never waits for the network.
+// end of the exam and delivers the waiting copies (to the lab's server, or
+// into the SQLite store when a write found it busy) on a thread of its
+// own, so the applicant never waits for the network.
 //
 // The program's entry makes one, configures it once the settings are read,
 // starts a delivery (copies left by an earlier run go first) and hands it
@@ -39,13 +40,14 @@ public:
     // The store in force; nullptr when the settings could not be used.
     const TAlmacen* Almacen() const { return almacen_ ? &*almacen_ : nullptr; }
 
-    // Keeps the attempt that just ended and, for a lab, starts sending it.
-    // Empty when it is kept, otherwise the reason (UTF-8). Quick: it writes
-    // one local file and never waits for the network.
+    // Keeps the attempt that just ended and starts delivering what waits.
+    // Empty when it is kept, otherwise the reason (UTF-8). It writes the
+    // local file (waiting for another process that holds it) and never
+    // waits for the network.
     std::string Registra(const TIntento& intento);
 
-    // Starts sending the waiting copies in the background (a lab only). A
-    // call while a delivery runs makes it run once more afterwards.
+    // Starts delivering the waiting copies in the background. A call while
+    // a delivery runs makes it run once more afterwards.
     void Entrega();
     // Waits until no delivery is under way.
     void EsperaEntregas();

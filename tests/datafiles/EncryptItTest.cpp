@@ -239,16 +239,38 @@ TEST(Cifra, UnArchivoReemplazadoConservaSusPermisos)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(Cifra, UnArchivoNuevoTomaLosPermisosDeUnaCreacionComun)
+// A new file is as open as an ordinary create, but never more than its
+// folder lets anyone reach it: a private folder holds private files, a
+// shared group folder keeps its group's access.
+struct ModoNuevo {
+    const char* nombre;
+    mode_t carpeta;
+    mode_t mascara;
+    mode_t archivo;
+};
+
+class ArchivoNuevo : public ::testing::TestWithParam<ModoNuevo> {};
+
+TEST_P(ArchivoNuevo, TomaLosPermisosQueSuCarpetaDeja)
 {
+    const ModoNuevo& m = GetParam();
     CarpetaTemporal dir;
-    const mode_t anterior = ::umask(027);
+    ASSERT_EQ(::chmod(dir.Ruta().c_str(), m.carpeta), 0);
+    const mode_t anterior = ::umask(m.mascara);
     EncryptToFile(dir / "f.exf", 5, {"a"});
     ::umask(anterior);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "f.exf").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mode & 07777, m.archivo);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cifra, ArchivoNuevo,
+                         ::testing::Values(ModoNuevo{"CarpetaAbierta", 0755, 027, 0640},
+                                           ModoNuevo{"CarpetaAbiertaMascaraComun", 0755, 022, 0644},
+                                           ModoNuevo{"CarpetaPrivada", 0700, 022, 0600},
+                                           ModoNuevo{"CarpetaDeGrupo", 02775, 002, 0664},
+                                           ModoNuevo{"CarpetaDeGrupoSinOtros", 02770, 022, 0640}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 
 // Deciphering takes the bytes two at a time; every length, odd or even, and

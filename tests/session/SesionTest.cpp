@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,10 +100,15 @@ TEST_F(Sesion, UnNombreQueSaleDeLaCarpetaComunNoSeUsa)
 }
 
 // Temporary copies that saves killed before their rename left behind are
-// removed at the start; one that a live writer holds stays.
-TEST_F(Sesion, AlResolverLasCarpetasQuitaLasCopiasTemporalesQueNadieEscribe)
+// removed at the start, from every folder sheets are written to (the
+// results folder and the backup folder); one that a live writer holds
+// stays.
+class CopiasTemporales : public Sesion, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CopiasTemporales, AlResolverLasCarpetasSeQuitanLasQueNadieEscribe)
 {
-    const std::string resultados = tmp / "comun/QUENTIL_DEMO/Resultados/";
+    const std::string resultados = tmp / GetParam();
+    std::filesystem::create_directories(resultados);
     EscribeBytes(resultados + "1234.dat", "hoja");
     EscribeBytes(resultados + "1234.dat.tmp-Ab12Cd", "a medias");
     EscribeBytes(resultados + "1234.rra.tmp-000000", "a medias");
@@ -120,6 +126,31 @@ TEST_F(Sesion, AlResolverLasCarpetasQuitaLasCopiasTemporalesQueNadieEscribe)
         nombres.push_back(e.path().filename().string());
     std::sort(nombres.begin(), nombres.end());
     EXPECT_EQ(nombres, (std::vector<std::string>{"1234.dat", "5678.dat.tmp-zZ9yY8"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sesion, CopiasTemporales,
+                         ::testing::Values("comun/QUENTIL_DEMO/Resultados/", "programa/Resultados/"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Resultados" : "Respaldo"); });
+
+// The results folder holds applicants' sheets and scores: the program makes
+// it, and the folder it lies in, for the user alone, so every file written
+// there is the user's alone too.
+TEST_F(Sesion, LaCarpetaDeResultadosSeHaceSoloParaSuDueno)
+{
+    std::filesystem::remove_all(tmp / "comun");
+    const mode_t anterior = ::umask(022);
+    TSesion s;
+    s.ResuelveCarpetas();
+    EncryptToFile(s.CarpetaResultados + "1234.dat", 5, {"hoja"});
+    ::umask(anterior);
+    for (const std::string& ruta : {tmp / "comun", tmp / "comun/QUENTIL_DEMO", s.CarpetaResultados}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(ruta.c_str(), &st), 0) << ruta;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << ruta;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((s.CarpetaResultados + "1234.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(Sesion, UnaCarpetaDelProgramaConVariasDiagonalesQuedaConUna)

@@ -1,6 +1,8 @@
 // The store as the program uses it: an attempt kept in SQLite, none kept
-// with NINGUNO, and a lab's copies that wait on the workstation while the
-// server is out of reach or stopped, then arrive in order and once.
+// with NINGUNO, many processes writing one SQLite file, a file another
+// process holds, and a lab's copies that wait on the workstation while the
+// server is out of reach or stopped, then arrive in order and once, or are
+// moved aside when the server refuses them for good.
 #include "store/Almacen.h"
 
 #include "IntentosDePrueba.h"
@@ -13,8 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -183,6 +195,114 @@ TEST_F(Almacen, ElHistorialDeUnLaboratorioSigueConLoQueEsperaEnElPuesto)
     EXPECT_EQ(historial[1].Id, "b");
     EXPECT_EQ(historial[1].Numero, 0);
     EXPECT_TRUE(historial[1].Pendiente);
+}
+
+// Twenty programs at once on one store file, each keeping fifty attempts:
+// each is answered as kept, and every one is in the store once, numbered
+// without gaps per applicant.
+TEST_F(Almacen, VeinteProcesosEnUnArchivoNoPierdenNingunIntento)
+{
+    constexpr int Procesos = 20;
+    constexpr int PorProceso = 50;
+    // The file exists before they start, as it does in a running lab.
+    TBaseIntentos::AbreSqlite(carpeta / "intentos.db");
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    for (int p = 0; p < Procesos; ++p) {
+        hijos.push_back(std::make_unique<QProcess>());
+        hijos.back()->start(QStringLiteral(QUENTIL_HIJO_ALMACEN),
+                            {QString::fromStdString(carpeta / "intentos.db"), QStringLiteral("carga"),
+                             QString::number(p), QString::number(PorProceso)});
+    }
+    for (auto& h : hijos) {
+        ASSERT_TRUE(h->waitForFinished(600000));
+        EXPECT_EQ(h->exitCode(), 0);
+        EXPECT_EQ(h->readAllStandardOutput().trimmed().toStdString(), "fallos 0")
+            << h->readAllStandardError().toStdString();
+    }
+    // Anything a busy file kept waiting goes at the next start.
+    TAlmacen(Config(TTipoAlmacen::Sqlite)).EntregaPendientes();
+    EXPECT_EQ(Esperando(), 0u);
+    std::vector<TIntento> todos;
+    TBaseIntentos::AbreSqlite(carpeta / "intentos.db")->Recorre(std::nullopt, [&](const TIntento& i) {
+        todos.push_back(i);
+    });
+    EXPECT_EQ(todos.size(), static_cast<std::size_t>(Procesos * PorProceso));
+    std::set<std::string> ids;
+    std::map<std::string, std::set<int>> numeros;
+    for (const TIntento& i : todos) {
+        ids.insert(i.Id);
+        numeros[i.Ficha].insert(i.Numero);
+    }
+    EXPECT_EQ(ids.size(), todos.size());
+    for (const auto& [ficha, usados] : numeros)
+        EXPECT_EQ(*usados.rbegin(), static_cast<int>(usados.size())) << ficha;
+}
+
+// Another process holds the file's write lock: keeping the attempt waits,
+// tries again, and keeps it once the lock is given back.
+TEST_F(Almacen, UnArchivoQueOtroTieneSeEsperaYElIntentoQueda)
+{
+    TConfigAlmacen c = Config(TTipoAlmacen::Sqlite);
+    c.EsperaOcupadaMs = 50;
+    TBaseIntentos::AbreSqlite(c.ArchivoLocal);
+    {
+        QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro"));
+        otro.setDatabaseName(QString::fromStdString(c.ArchivoLocal));
+        ASSERT_TRUE(otro.open());
+        QSqlQuery q(otro);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        TAlmacen almacen(c);
+        std::atomic<int> esperas{0};
+        std::string motivo;
+        almacen.PonAvisoDeEspera([&](const std::string& m) {
+            if (esperas++ == 0)
+                motivo = m;
+        });
+        std::string error = "sin terminar";
+        std::thread registra([&] { error = almacen.Registra(IntentoDePrueba("a")); });
+        const bool espero = QTest::qWaitFor([&] { return esperas.load() >= 2; }, 20000);
+        EXPECT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+        registra.join();
+        ASSERT_TRUE(espero);
+        EXPECT_NE(motivo.find("locked"), std::string::npos) << motivo;
+        EXPECT_EQ(error, "");
+        q.finish();
+        otro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+    const auto historial = TAlmacen(c).Historial("4711", 1);
+    ASSERT_EQ(historial.size(), 1u);
+    EXPECT_EQ(historial[0].Numero, 1);
+    EXPECT_FALSE(historial[0].Pendiente);
+    EXPECT_EQ(Esperando(), 0u);
+}
+
+// The server refuses a copy for good (a start that is no date): it is
+// moved aside with the reason, and the copies after it go in; a server
+// that is only away moves nothing aside.
+TEST_F(Almacen, UnaCopiaQueElServidorRechazaSeApartaYLaSiguienteEntra)
+{
+    TIntento mala = IntentoDePrueba("mala");
+    mala.Inicio = "ayer por la tarde";
+    EXPECT_EQ(TAlmacen(LaboratorioCaido()).Registra(mala), "");
+    EXPECT_EQ(TAlmacen(LaboratorioCaido()).Registra(IntentoDePrueba("b")), "");
+    EXPECT_EQ(TAlmacen(LaboratorioCaido()).EntregaPendientes().Apartados, 0);
+
+    BasePostgresDePrueba pg;
+    TAlmacen almacen(Laboratorio(pg.ConexionComo("quentil_puesto")));
+    const TEntrega r = almacen.EntregaPendientes();
+    EXPECT_EQ(r.Enviados, 1);
+    EXPECT_EQ(r.Apartados, 1);
+    EXPECT_EQ(r.Quedan, 0);
+    EXPECT_EQ(r.Error, "");
+    EXPECT_EQ(Esperando(), 0u);
+    EXPECT_EQ(pg.Consulta("SELECT uuid FROM quentil.intento"), std::vector<std::string>{"b"});
+    const auto apartados = TBaseIntentos::AbreSqlite(carpeta / "intentos.db")->Rechazados();
+    ASSERT_EQ(apartados.size(), 1u);
+    EXPECT_EQ(apartados[0].Id, "mala");
+    EXPECT_NE(apartados[0].Motivo.find("\"inicio\""), std::string::npos) << apartados[0].Motivo;
+    EXPECT_EQ(almacen.EntregaPendientes().Apartados, 0);
 }
 
 }

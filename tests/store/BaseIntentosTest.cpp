@@ -6,6 +6,7 @@
 
 #include "IntentosDePrueba.h"
 
+#include "store/Almacen.h"
 #include "store/EAlmacen.h"
 #include "support/AplicacionQt.h"
 #include "support/PostgresPrueba.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,12 +73,18 @@ TEST_P(Base, DosIntentosDeUnAspiranteSonElUnoYElDosConSusSecciones)
     EXPECT_EQ(base->Graba(IntentoDePrueba("a")), 1);
     EXPECT_EQ(base->Graba(segundo), 2);
 
-    // Read back by a connection of its own, as the next run would.
+    // Read back by a connection of its own, as the next run would. A lab's
+    // server tells a workstation an applicant's history without the name.
     base.reset();
     const auto intentos = Abre()->Intentos("QUENTIL_DEMO", "4711", 1);
+    auto comoSeLee = [&](TIntento i, int numero) {
+        if (GetParam() == Motor::Postgres)
+            i.Nombre.clear();
+        return Numerado(i, numero);
+    };
     ASSERT_EQ(intentos.size(), 2u);
-    EXPECT_EQ(intentos[0], Numerado(IntentoDePrueba("a"), 1));
-    EXPECT_EQ(intentos[1], Numerado(segundo, 2));
+    EXPECT_EQ(intentos[0], comoSeLee(IntentoDePrueba("a"), 1));
+    EXPECT_EQ(intentos[1], comoSeLee(segundo, 2));
 }
 
 TEST_P(Base, UnIntentoEntregadoOtraVezNoSeCuentaDosVeces)
@@ -149,7 +158,7 @@ TEST_P(Base, UnEsquemaDeUnProgramaMasNuevoSeRechaza)
     }
     const std::string sube = "UPDATE esquema SET version = " + std::to_string(TBaseIntentos::VersionEsquema + 1);
     if (GetParam() == Motor::Postgres) {
-        pg->Consulta(sube);
+        pg->Consulta("UPDATE quentil_datos.esquema SET version = " + std::to_string(TBaseIntentos::VersionEsquema + 1));
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sube"));
         db.setDatabaseName(QString::fromStdString(Archivo()));
@@ -165,6 +174,35 @@ TEST_P(Base, UnEsquemaDeUnProgramaMasNuevoSeRechaza)
     } catch (const EAlmacen& e) {
         EXPECT_NE(std::string(e.what()).find("newer program"), std::string::npos) << e.what();
     }
+}
+
+TEST_P(Base, LasRespuestasVanConSuIntentoYSeLeenPorExamen)
+{
+    auto base = Abre();
+    TIntento con = IntentoDePrueba("a");
+    con.Respuestas = {{1, "Matem\xC3\xA1ticas", 2, 7, "Matem\xC3\xA1ticas/7", "3", true, 41},
+                      {2, "Lectura", 1, 1, "Lectura/1", "N", false, -1},
+                      {3, "Lectura", 1, 4, "Lectura/4", "", false, 0}};
+    TIntento otroExamen = IntentoDePrueba("c", "4711", 2);
+    otroExamen.Respuestas = {{1, "Lectura", 1, 2, "Lectura/2", "1", false, 12}};
+    base->Graba(con);
+    base->Graba(IntentoDePrueba("b", "5000"));
+    base->Graba(otroExamen);
+    base->Graba(IntentoDePrueba("d", "4711", 1, "OTRA"));
+    // The same attempt again writes no second set of responses.
+    base->Graba(con);
+
+    const auto examen1 = Abre()->IntentosConRespuestas("QUENTIL_DEMO", 1);
+    ASSERT_EQ(examen1.size(), 2u);
+    EXPECT_EQ(examen1[0], Numerado(con, 1));
+    EXPECT_EQ(examen1[1].Id, "b");
+    EXPECT_TRUE(examen1[1].Respuestas.empty());
+    EXPECT_EQ(examen1[1].Secciones.size(), 3u);
+
+    const auto todos = base->IntentosConRespuestas("QUENTIL_DEMO", 0);
+    ASSERT_EQ(todos.size(), 3u);
+    EXPECT_EQ(todos[2], Numerado(otroExamen, 1));
+    EXPECT_TRUE(base->IntentosConRespuestas("NINGUNA", 0).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Base, ::testing::Values(Motor::Sqlite, Motor::Postgres),
@@ -189,6 +227,67 @@ TEST(BaseSqlite, ElArchivoSeCreaEnModoWalConSuTablaDeVersion)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("mira"));
+}
+
+// A store the previous program made (schema version 1, no responses) is
+// brought to this program's schema in place: its attempts stay, numbers
+// go on, and new attempts carry their responses.
+TEST(BaseSqlite, UnArchivoDeLaVersionUnoSeMigraConSusIntentos)
+{
+    AplicacionDePrueba();
+    CarpetaTemporal carpeta;
+    const std::string archivo = carpeta / "intentos.db";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(QString::fromStdString(archivo));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE esquema (version INTEGER NOT NULL)")));
+        const auto pasos = TBaseIntentos::PasosDelEsquema(false);
+        for (const std::string& sql : pasos[0])
+            ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+        for (const char* sql :
+             {"INSERT INTO esquema VALUES (1)",
+              "INSERT INTO intento VALUES (1, 'viejo', 'QUENTIL_DEMO', '4711', 'ANA', 1, 1, '2026-01-05T09:00:00Z',"
+              " '2026-01-05T10:00:00Z', 60, 'aula-1', 500, 8, 520, 510, 12, 14, 10, 3, 3)",
+              "INSERT INTO seccion VALUES (1, 1, 'Lectura', 1, 14, 10, 3, 3, 11.5)",
+              "INSERT INTO contador VALUES ('QUENTIL_DEMO', '4711', 1, 1)"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    auto base = TBaseIntentos::AbreSqlite(archivo);
+    EXPECT_EQ(base->Version(), 2);
+    TIntento nuevo = IntentoDePrueba("nuevo");
+    nuevo.Respuestas = {{1, "Lectura", 1, 3, "Lectura/3", "2", false, 30}};
+    EXPECT_EQ(base->Graba(nuevo), 2);
+    const auto intentos = base->IntentosConRespuestas("QUENTIL_DEMO", 1);
+    ASSERT_EQ(intentos.size(), 2u);
+    EXPECT_EQ(intentos[0].Id, "viejo");
+    EXPECT_EQ(intentos[0].Numero, 1);
+    ASSERT_EQ(intentos[0].Secciones.size(), 1u);
+    EXPECT_EQ(intentos[0].Secciones[0].Puntaje, 11.5);
+    EXPECT_TRUE(intentos[0].Respuestas.empty());
+    EXPECT_EQ(intentos[1], Numerado(nuevo, 2));
+}
+
+TEST(BaseSqlite, ElArchivoEsTanPrivadoComoSuCarpeta)
+{
+    AplicacionDePrueba();
+    CarpetaTemporal carpeta;
+    ASSERT_EQ(::chmod(carpeta.Ruta().c_str(), 0700), 0);
+    const mode_t anterior = ::umask(022);
+    auto base = TBaseIntentos::AbreSqlite(carpeta / "intentos.db");
+    base->Graba(IntentoDePrueba("a"));
+    ::umask(anterior);
+    // The journal files, while the store is open, follow the file.
+    for (const char* nombre : {"intentos.db", "intentos.db-wal", "intentos.db-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((carpeta / nombre).c_str(), &st), 0) << nombre;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << nombre;
+    }
 }
 
 TEST(BaseSqlite, UnaCarpetaQueNoExisteEsUnErrorQueLaNombra)
@@ -245,6 +344,54 @@ TEST_P(CaidaDelPrograma, NoPierdeNingunIntentoNiDejaUnoAMedias)
     ASSERT_EQ(intentos.size(), 2u);
     EXPECT_EQ(intentos[1], Numerado(IntentoDePrueba("b"), 2));
 }
+
+// The end of an exam keeps the attempt as a waiting copy before it writes
+// the result file, and then puts it into the store. A program killed after
+// keeping it, or in the middle of putting it in, leaves it waiting; the
+// next start delivers it, once.
+struct CaidaTrasGuardar {
+    const char* nombre;
+    const char* modo;
+    const char* ultimaPalabra;
+};
+
+class CaidaTrasGuardarElIntento : public ::testing::TestWithParam<CaidaTrasGuardar> {};
+
+TEST_P(CaidaTrasGuardarElIntento, ElSiguienteArranqueLoEntregaUnaVez)
+{
+    AplicacionDePrueba();
+    const CaidaTrasGuardar& c = GetParam();
+    CarpetaTemporal carpeta;
+    TConfigAlmacen config;
+    config.ArchivoLocal = carpeta / "intentos.db";
+    config.Instalacion = "QUENTIL_DEMO";
+    QProcess hijo;
+    hijo.start(QStringLiteral(QUENTIL_HIJO_ALMACEN),
+               {QString::fromStdString(config.ArchivoLocal), QString::fromLatin1(c.modo)});
+    QByteArray dicho;
+    while (!dicho.contains(c.ultimaPalabra) && hijo.waitForReadyRead(30000))
+        dicho += hijo.readAllStandardOutput();
+    ASSERT_TRUE(dicho.contains(c.ultimaPalabra)) << dicho.toStdString() << hijo.readAllStandardError().toStdString();
+    hijo.kill();
+    ASSERT_TRUE(hijo.waitForFinished(30000));
+
+    // The next start: what waits is delivered, and a second start finds
+    // nothing more to do.
+    TAlmacen almacen(config);
+    const TEntrega r = almacen.EntregaPendientes();
+    EXPECT_EQ(r.Enviados, 1);
+    EXPECT_EQ(r.Quedan, 0);
+    EXPECT_EQ(r.Error, "");
+    EXPECT_EQ(almacen.EntregaPendientes().Enviados, 0);
+    const auto historial = almacen.Historial("4711", 1);
+    ASSERT_EQ(historial.size(), 1u);
+    EXPECT_EQ(historial[0], Numerado(IntentoDePrueba("b"), 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caidas, CaidaTrasGuardarElIntento,
+                         ::testing::Values(CaidaTrasGuardar{"TrasGuardarLaCopia", "guarda", "guardado"},
+                                           CaidaTrasGuardar{"AlMeterlaEnElAlmacen", "entrega", "mitad"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Caidas, CaidaDelPrograma,
                          ::testing::Values(Caida{"ALaMitadDeLaTransaccion", "mitad", "mitad", false},

@@ -123,7 +123,7 @@ TEST_F(Servicio, AlArrancarSeEnviaLoQueQuedoEsperando)
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminadas.count() == 1; }, 15000));
     EXPECT_EQ(terminadas.at(0).at(0).value<TEntrega>().Enviados, 1);
     EXPECT_EQ(Esperando(), 0u);
-    EXPECT_EQ(pg.Consulta("SELECT uuid || ' ' || intento FROM intento"), std::vector<std::string>{"a 1"});
+    EXPECT_EQ(pg.Consulta("SELECT uuid || ' ' || intento FROM quentil.intento"), std::vector<std::string>{"a 1"});
 }
 
 TEST_F(Servicio, UnosAjustesQueNoSirvenDicenPorQueEnCadaIntento)
@@ -138,17 +138,26 @@ TEST_F(Servicio, UnosAjustesQueNoSirvenDicenPorQueEnCadaIntento)
     EXPECT_FALSE(Existe(Resultados() + "intentos.db"));
 }
 
-TEST_F(Servicio, ConSqliteElIntentoQuedaSinHilos)
+TEST_F(Servicio, ConSqliteLoQueQuedoEsperandoEntraAlArrancar)
 {
+    // A run killed between keeping its attempt and putting it in the store.
+    TBaseIntentos::AbreSqlite(Resultados() + "intentos.db")->AgregaPendiente(IntentoDePrueba("a"));
     TServicioAlmacen servicio;
     servicio.Configura(TAjustes{}, Resultados());
     QSignalSpy terminadas(&servicio, &TServicioAlmacen::EntregaTerminada);
-    EXPECT_EQ(servicio.Registra(IntentoDePrueba("a")), "");
-    ASSERT_NE(servicio.Almacen(), nullptr);
-    EXPECT_EQ(servicio.Almacen()->Historial("4711", 1).size(), 1u);
     servicio.Entrega();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(terminadas.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminadas.count() == 1; }, 15000));
+    EXPECT_EQ(terminadas.at(0).at(0).value<TEntrega>().Enviados, 1);
+
+    EXPECT_EQ(servicio.Registra(IntentoDePrueba("b")), "");
+    servicio.EsperaEntregas();
+    ASSERT_NE(servicio.Almacen(), nullptr);
+    const auto historial = servicio.Almacen()->Historial("4711", 1);
+    ASSERT_EQ(historial.size(), 2u);
+    EXPECT_EQ(historial[0].Id, "a");
+    EXPECT_EQ(historial[1].Numero, 2);
+    EXPECT_FALSE(historial[1].Pendiente);
+    EXPECT_EQ(Esperando(), 0u);
 }
 
 }

@@ -1,5 +1,7 @@
 #include "support/PostgresPrueba.h"
 
+#include "store/EsquemaLaboratorio.h"
+
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -62,12 +66,12 @@ std::string NombreNuevo()
 
 }
 
-BasePostgresDePrueba::BasePostgresDePrueba()
-    : BasePostgresDePrueba(Variable("QUENTIL_TEST_PG_HOST"), Variable("QUENTIL_TEST_PG_USER"))
+BasePostgresDePrueba::BasePostgresDePrueba(TInicio inicio)
+    : BasePostgresDePrueba(Variable("QUENTIL_TEST_PG_HOST"), Variable("QUENTIL_TEST_PG_USER"), inicio)
 {
 }
 
-BasePostgresDePrueba::BasePostgresDePrueba(const std::string& host, const std::string& usuario)
+BasePostgresDePrueba::BasePostgresDePrueba(const std::string& host, const std::string& usuario, TInicio inicio)
     : host_(host), usuario_(usuario), nombre_(NombreNuevo())
 {
     if (host_.empty())
@@ -77,6 +81,47 @@ BasePostgresDePrueba::BasePostgresDePrueba(const std::string& host, const std::s
     if (usuario_.empty())
         usuario_ = "quentil";
     Ejecuta(host_, usuario_, "postgres", "CREATE DATABASE " + nombre_);
+    if (inicio == TInicio::ConEsquema)
+        Psql(SqlDelLaboratorio());
+}
+
+void BasePostgresDePrueba::Psql(const std::string& sql) const
+{
+    std::string psql = Variable("QUENTIL_TEST_PG_BIN") + "/psql";
+    if (Variable("QUENTIL_TEST_PG_BIN").empty() || !std::filesystem::exists(psql))
+        psql = "psql";
+    // Roles are the whole server's: two scripts creating or changing them
+    // at once would trip over each other.
+    const std::string cerrojo = (std::filesystem::temp_directory_path() / "quentil-prueba-psql.lock").string();
+    const int fd = ::open(cerrojo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        throw std::runtime_error("cannot lock " + cerrojo);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QString::fromStdString(psql),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+             QStringLiteral("-h"), QString::fromStdString(host_), QStringLiteral("-U"),
+             QString::fromStdString(usuario_), QStringLiteral("-d"), QString::fromStdString(nombre_),
+             QStringLiteral("-f"), QStringLiteral("-")});
+    p.write(QByteArray::fromStdString(sql));
+    p.closeWriteChannel();
+    const bool fin = p.waitForFinished(120000);
+    ::close(fd);
+    const std::string dicho = p.readAll().toStdString();
+    if (!fin || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("psql failed: " + dicho);
+}
+
+TConexionPostgres BasePostgresDePrueba::ConexionComo(const std::string& rol) const
+{
+    TConexionPostgres c = Conexion();
+    c.Usuario = rol;
+    return c;
+}
+
+std::vector<std::string> BasePostgresDePrueba::ConsultaComo(const std::string& rol, const std::string& sql) const
+{
+    return Ejecuta(host_, rol, nombre_, sql);
 }
 
 BasePostgresDePrueba::~BasePostgresDePrueba()

@@ -15,14 +15,19 @@
 #include <string>
 #include <vector>
 
-// A database of its own on the run's server, dropped (with whatever still
-// connects to it) when the object goes. The constructor raises
-// std::runtime_error when there is no server.
+// A database of its own on the run's server, set up as a lab's
+// administrator sets it up (the SQL of quentil-exf almacen-sql run with
+// psql), dropped (with whatever still connects to it) when the object goes.
+// The constructor raises std::runtime_error when there is no server or the
+// SQL fails.
 class BasePostgresDePrueba {
 public:
-    BasePostgresDePrueba();
+    enum class TInicio { ConEsquema, Vacia };
+
+    explicit BasePostgresDePrueba(TInicio inicio = TInicio::ConEsquema);
     // On the server of a private cluster (its socket folder and role).
-    BasePostgresDePrueba(const std::string& host, const std::string& usuario);
+    BasePostgresDePrueba(const std::string& host, const std::string& usuario,
+                         TInicio inicio = TInicio::ConEsquema);
     ~BasePostgresDePrueba();
     BasePostgresDePrueba(const BasePostgresDePrueba&) = delete;
     BasePostgresDePrueba& operator=(const BasePostgresDePrueba&) = delete;
@@ -32,10 +37,20 @@ public:
     // write it.
     TConexionPostgres Conexion() const;
     std::string TextoConexion() const;
+    // The same database as one of the lab's roles (quentil_puesto,
+    // quentil_lee, quentil_admin); the test server trusts local users.
+    TConexionPostgres ConexionComo(const std::string& rol) const;
 
+    // Runs a script with psql as the server's superuser, as an
+    // administrator would; raises std::runtime_error with psql's words when
+    // it fails. Scripts of several tests never run at once: roles belong to
+    // the whole server.
+    void Psql(const std::string& sql) const;
     // Runs one statement of the test's own (no values of outside origin)
-    // and answers the first column of every row as text.
+    // and answers the first column of every row as text; as the superuser,
+    // or as `rol`.
     std::vector<std::string> Consulta(const std::string& sql) const;
+    std::vector<std::string> ConsultaComo(const std::string& rol, const std::string& sql) const;
 
 private:
     std::string host_;

@@ -384,6 +384,24 @@ TEST_F(Compartida, TwoInstallationsOfOneSourceWarnOfEachOther)
     }
 }
 
+// The results folder holds names and scores: one every user of the
+// machine can read is named; the folder the program makes is not.
+TEST_F(Compartida, AResultsFolderEveryoneCanReadIsWarnedOf)
+{
+    Arranca(destino);
+    const std::string resultados = tmp / "comun/" + NombreResultadosDe(destino) + "/Resultados/";
+    fs::permissions(resultados, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    Resultado r = Comprueba();
+    EXPECT_EQ(r.estado, 0);
+    EXPECT_TRUE(Dice(r, "veldrix1.exf:", "warning: the results folder " + resultados +
+                                             " can be read by every user of this machine"))
+        << r.salida;
+    fs::permissions(resultados, fs::perms::owner_all);
+    r = Comprueba();
+    EXPECT_EQ(r.salida, "quentil-exf check: " + destino + ": 0 errors, 0 warnings\n");
+}
+
 struct CasoSinCompartir {
     const char* nombre;
     std::function<void(Compartida&)> prepara;
