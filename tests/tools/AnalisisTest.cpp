@@ -315,6 +315,17 @@ TEST_F(AnalisisOrden, LaLineaDeOrdenesMalDadaSeExplica)
     }
 }
 
+// An attempt whose positions 1..3 showed Lectura/1, Lectura/2 and
+// Matemáticas/3 (shown in reverse order) and got these choices.
+TIntento ConRespuestasDe(const std::string& ficha, int examen, const std::vector<std::string>& e)
+{
+    TIntento i = IntentoDePrueba("id-" + ficha, ficha, examen);
+    i.Respuestas = {{1, "Matemáticas", 1, 1, "Matemáticas/3", e[2], false, -1},
+                    {2, "Lectura", 2, 2, "Lectura/2", e[1], true, -1},
+                    {3, "Lectura", 1, 1, "Lectura/1", e[0], false, -1}};
+    return i;
+}
+
 // An installation whose configuration keeps attempts in this machine's
 // SQLite store.
 class AnalisisDeAlmacen : public ::testing::Test {
@@ -348,6 +359,39 @@ TEST_F(AnalisisDeAlmacen, UnAlmacenVacioLoDice)
     EXPECT_EQ(e.estado, 1);
     EXPECT_EQ(e.errores, "quentil-exf: the results store holds no attempt of exam 2\n");
     EXPECT_FALSE(std::filesystem::exists(tmp / "r.csv"));
+}
+
+// Attempts with their responses kept in the SQLite store, written out as a
+// table and analysed: one of exam 2 and one without responses stay out.
+TEST_F(AnalisisDeAlmacen, DelAlmacenALaTablaYAlAnalisis)
+{
+    const std::vector<std::vector<std::string>> elecciones = {
+        {"1", "1", "1"}, {"1", "2", "N"}, {"1", "1", ""}, {"3", "2", "1"}};
+    int k = 0;
+    for (const auto& e : elecciones) {
+        ++k;
+        Almacen()->Graba(ConRespuestasDe("10" + std::to_string(k), 1, e));
+    }
+    Almacen()->Graba(ConRespuestasDe("2001", 2, {"1", "1", "1"}));
+    Almacen()->Graba(IntentoDePrueba("viejo", "3001"));
+
+    const Resultado t = Ejecuta({"resultados", tmp / "inst", "--respuestas", tmp / "r.csv", "--examen", "1"});
+    ASSERT_EQ(t.estado, 0) << t.errores;
+    EXPECT_EQ(t.errores, "quentil-exf: note: 1 attempt(s) kept without their responses are left out\n");
+    EXPECT_EQ(LeeBytes(tmp / "r.csv"), "ficha,Lectura/1,Lectura/2,Matemáticas/3\r\n101,1,1,1\r\n102,1,2,N\r\n"
+                                       "103,1,1,\r\n104,3,2,1\r\n");
+    const Resultado a = Ejecuta({"analisis", tmp / "inst", "--examen", "1", "--json", tmp / "a.json"});
+    ASSERT_EQ(a.estado, 0) << a.errores;
+    const Resultado b = Ejecuta({"analisis", "--respuestas", tmp / "r.csv", "--json", tmp / "b.json"});
+    ASSERT_EQ(b.estado, 0) << b.errores;
+    EXPECT_EQ(LeeBytes(tmp / "a.json"), LeeBytes(tmp / "b.json"));
+    EXPECT_NE(LeeBytes(tmp / "a.json").find("\"intentos\": 4, \"reactivos\": 3"), std::string::npos);
+    // Two exams and none chosen: refused, naming them.
+    const Resultado c = Ejecuta({"analisis", tmp / "inst"});
+    EXPECT_EQ(c.estado, 2);
+    EXPECT_NE(c.errores.find("the store holds the responses of exams 1, 2: choose one with --examen N"),
+              std::string::npos)
+        << c.errores;
 }
 
 TEST_F(AnalisisDeAlmacen, LosIntentosGuardadosSinRespuestasNoSeAnalizan)
