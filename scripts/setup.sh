@@ -11,7 +11,7 @@ packages=(
   libpulse-dev pulseaudio
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   fonts-liberation fonts-dejavu-core
-  xvfb x11-utils xdotool
+  xvfb x11-utils xdotool chromium
   dpkg-dev file lintian desktop-file-utils appstream
 )
 

@@ -1,6 +1,7 @@
 #include "ExfTool.h"
 
 #include "AlmacenSql.h"
+#include "Analisis.h"
 #include "Comprueba.h"
 #include "Informe.h"
 #include "Orden.h"
@@ -28,6 +29,9 @@ constexpr const char* Uso =
     "       quentil-exf build [--force] SRC DEST\n"
     "       quentil-exf importa SRC FILE... [--examen N] [--seccion NAME]\n"
     "       quentil-exf resultados DIR [--csv FILE] [--ficha N] [--almacen FILE]\n"
+    "                              [--respuestas FILE [--examen N]]\n"
+    "       quentil-exf analisis (DIR [--examen N] [--almacen FILE] | --respuestas FILE)\n"
+    "                            [--json FILE] [--csv FILE] [--html FILE]\n"
     "       quentil-exf almacen-sql\n"
     "       quentil-exf encrypt (--key N | --config) IN OUT\n"
     "       quentil-exf decrypt (--key N | --config) IN OUT\n"
@@ -90,7 +94,18 @@ constexpr const char* Uso =
     "         machine's results folder, or the lab's PostgreSQL server;\n"
     "         --almacen FILE reads that SQLite store instead; --ficha N only\n"
     "         applicant N. Exit status 0 done, 1 the store cannot be read,\n"
-    "         2 when it cannot run.\n"
+    "         2 when it cannot run. --respuestas FILE writes instead the\n"
+    "         responses table of one exam (--examen N when the store holds\n"
+    "         several): ficha,<section>/<item>,... and per attempt the bank\n"
+    "         option chosen, 1..5 (1 right), N for \"no sé\", empty omitted.\n"
+    "\n"
+    "analisis the item analysis of the attempts of DIR's store (as\n"
+    "         resultados finds it) or of a responses table (--respuestas FILE):\n"
+    "         test, section and item statistics, options, dubious keys and the\n"
+    "         Rasch model. A summary on standard output, or --json FILE,\n"
+    "         --csv FILE (one row per item), --html FILE (the teacher's report).\n"
+    "         Exit status 0 done, 1 the table or store cannot be read or holds\n"
+    "         fewer than 2 attempts, 2 when it cannot run.\n"
     "\n"
     "almacen-sql  prints the SQL that sets up, or upgrades with every attempt\n"
     "         kept, a lab's PostgreSQL results database: its three roles\n"
@@ -264,6 +279,8 @@ int EjecutaExf(const std::vector<std::string>& argumentos, std::istream& entrada
             return OrdenImporta(argumentos, salida, errores);
         if (orden == "resultados")
             return OrdenResultados(argumentos, salida, errores);
+        if (orden == "analisis")
+            return OrdenAnalisis(argumentos, salida, errores);
         if (orden == "almacen-sql")
             return OrdenAlmacenSql(argumentos, salida);
         FallaUso("unknown command " + orden);

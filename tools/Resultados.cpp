@@ -1,4 +1,5 @@
 // quentil-exf resultados DIR [--csv FILE] [--ficha N] [--almacen FILE]
+//                           [--respuestas FILE [--examen N]]
 //
 // The attempts an installation's store holds, as UTF-8 CSV (RFC 4180: a
 // header line, CR LF after every line, a field with a comma, a quote or a
@@ -15,6 +16,11 @@
 // the locale. A text cell that a spreadsheet would take for a formula
 // (starting with =, +, -, @, a tab or a CR) is written after a "'", so a
 // name typed at registration is shown and never run.
+//
+// --respuestas FILE writes the responses table of one exam instead
+// (AnalisisTabla.h): one row per attempt of this installation that kept its
+// responses, one column per item in the bank's order.
+#include "AnalisisTabla.h"
 #include "Orden.h"
 
 #include "AjustesCompilados.h"
@@ -26,8 +32,10 @@
 #include "store/ConfigAlmacen.h"
 #include "store/EAlmacen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -42,21 +50,7 @@ constexpr const char* Columnas =
     "instalacion,ficha,nombre,examen,intento,inicio,fin,minutos,puesto,puntuacion_examen,promedio,"
     "puntuacion_promedio,puntuacion_final,puntaje,aciertos,errores,nose,omitidas";
 
-std::string Celda(const std::string& texto)
-{
-    std::string t = texto;
-    if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@' || t[0] == '\t' || t[0] == '\r'))
-        t.insert(t.begin(), '\'');
-    if (t.find_first_of(",\"\r\n") == std::string::npos)
-        return t;
-    std::string r = "\"";
-    for (char c : t) {
-        if (c == '"')
-            r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
+std::string Celda(const std::string& texto) { return CeldaCsv(texto); }
 
 // The shortest text that reads back as the same number, with "."; never
 // the locale's separator.
@@ -181,6 +175,170 @@ TAjustes LeeConfiguracionDe(const std::string& carpeta)
     return a;
 }
 
+// The store of the installation `carpeta` (ending in "/"): the one its
+// configuration names, or the SQLite file `archivoAlmacen`. Raises EAlmacen
+// when it cannot be opened.
+std::unique_ptr<TBaseIntentos> AbreAlmacenDe(const std::string& carpeta, const std::optional<std::string>& archivoAlmacen,
+                                             TConfigAlmacen& config)
+{
+    const TAjustes ajustes = LeeConfiguracionDe(carpeta);
+    try {
+        config = ConfigDeAjustes(ajustes, CarpetaResultadosDe(carpeta));
+    } catch (const EAlmacen& e) {
+        Falla(carpeta + "veldrix1.exf: " + e.what());
+    }
+    if (archivoAlmacen) {
+        config.Tipo = TTipoAlmacen::Sqlite;
+        config.ArchivoLocal = *archivoAlmacen;
+    }
+    std::error_code ec;
+    switch (config.Tipo) {
+    case TTipoAlmacen::Ninguno:
+        Falla("the installation keeps no results store ([ALMACEN] TIPO=NINGUNO)");
+    case TTipoAlmacen::Sqlite:
+        if (!fs::is_regular_file(config.ArchivoLocal, ec))
+            Falla("no results store at " + config.ArchivoLocal +
+                  ": no attempt was kept there (a store from elsewhere: --almacen FILE)");
+        return TBaseIntentos::AbreSqlite(config.ArchivoLocal);
+    case TTipoAlmacen::Postgres:
+        return TBaseIntentos::AbrePostgres(config.Servidor);
+    }
+    Falla("unknown kind of results store");
+}
+
+std::string CarpetaDe(const std::string& carpeta)
+{
+    if (carpeta.empty())
+        FallaUso("resultados takes one installation folder");
+    std::error_code ec;
+    if (!fs::is_directory(carpeta, ec))
+        FallaValor("the folder " + carpeta + " does not exist");
+    return carpeta.back() == '/' ? carpeta : carpeta + '/';
+}
+
+// The attempts of installation `instalacion` (at exam `examen`, or every
+// exam) with their responses, one at a time: the one place that reads them
+// from the store. Only the installation's own: another installation sharing
+// a lab's server numbers its exams and items its own way.
+void RecorreRespuestas(TBaseIntentos& base, const std::string& instalacion, const std::optional<std::string>& ficha,
+                       std::optional<int> examen, const std::function<void(const TIntento&)>& cada)
+{
+    for (const TIntento& i : base.IntentosConRespuestas(instalacion, examen.value_or(0)))
+        if (!ficha || i.Ficha == *ficha)
+            cada(i);
+}
+
+std::uint8_t CodigoDeEleccion(const TIntento& i, const TRespuestaIntento& r)
+{
+    const std::string& e = r.Eleccion;
+    if (e.empty())
+        return TTablaRespuestas::Omitida;
+    if (e == "N")
+        return TTablaRespuestas::NoSe;
+    if (e.size() == 1 && e[0] >= '1' && e[0] <= '5')
+        return static_cast<std::uint8_t>(e[0] - '0');
+    Falla("the attempt " + i.Id + " of applicant " + i.Ficha + " holds the answer \"" + e + "\" at position " +
+          std::to_string(r.Posicion) + ", which is not 1 to 5, N or empty");
+}
+
+// The bank's order of an item name "<section>/<id>": by its id as a number
+// when it is one, then by name.
+std::pair<long long, std::string> OrdenDeReactivo(const std::string& nombre)
+{
+    const std::string id = nombre.substr(nombre.rfind('/') + 1);
+    long long n = -1;
+    const auto r = std::from_chars(id.data(), id.data() + id.size(), n);
+    if (r.ec != std::errc() || r.ptr != id.data() + id.size())
+        n = -1;
+    return {n, nombre};
+}
+
+}
+
+TTablaRespuestas TablaDeIntentos(const std::function<void(const std::function<void(const TIntento&)>&)>& recorre,
+                                 std::optional<int> examen, std::size_t& sinRespuestas)
+{
+    struct Fila {
+        std::string ficha;
+        std::vector<std::pair<std::size_t, std::uint8_t>> celdas;
+    };
+    // Per exam: its items by name (their column while reading) and its rows.
+    struct Examen {
+        std::map<std::string, std::size_t> columna;
+        std::vector<Fila> filas;
+    };
+    std::map<int, Examen> examenes;
+    sinRespuestas = 0;
+    recorre([&](const TIntento& i) {
+        if (examen && i.Examen != *examen)
+            return;
+        if (i.Respuestas.empty()) {
+            ++sinRespuestas;
+            return;
+        }
+        Examen& e = examenes[i.Examen];
+        Fila f{i.Ficha, {}};
+        for (const TRespuestaIntento& r : i.Respuestas) {
+            const auto it = e.columna.emplace(r.Elemento, e.columna.size()).first;
+            f.celdas.emplace_back(it->second, CodigoDeEleccion(i, r));
+        }
+        e.filas.push_back(std::move(f));
+    });
+    if (examenes.empty())
+        return {};
+    if (examenes.size() > 1) {
+        std::string cuales;
+        for (const auto& [n, e] : examenes)
+            cuales += (cuales.empty() ? "" : ", ") + std::to_string(n);
+        FallaValor("the store holds the responses of exams " + cuales + ": choose one with --examen N");
+    }
+    Examen& e = examenes.begin()->second;
+    std::vector<std::pair<std::pair<long long, std::string>, std::size_t>> orden;
+    for (const auto& [nombre, col] : e.columna)
+        orden.push_back({OrdenDeReactivo(nombre), col});
+    std::sort(orden.begin(), orden.end());
+    TTablaRespuestas tabla;
+    std::vector<std::size_t> lugar(orden.size());
+    for (std::size_t k = 0; k < orden.size(); ++k) {
+        tabla.Reactivos.push_back(orden[k].first.second);
+        lugar[orden[k].second] = k;
+    }
+    const std::size_t p = tabla.Reactivos.size();
+    tabla.Celdas.assign(e.filas.size() * p, TTablaRespuestas::Omitida);
+    for (std::size_t v = 0; v < e.filas.size(); ++v) {
+        tabla.Fichas.push_back(e.filas[v].ficha);
+        for (const auto& [col, codigo] : e.filas[v].celdas)
+            tabla.Celdas[v * p + lugar[col]] = codigo;
+    }
+    return tabla;
+}
+
+namespace {
+
+TTablaRespuestas TablaDeAlmacen(TBaseIntentos& base, const std::string& instalacion,
+                                const std::optional<std::string>& ficha, std::optional<int> examen,
+                                std::size_t& sinRespuestas)
+{
+    return TablaDeIntentos(
+        [&](const std::function<void(const TIntento&)>& cada) {
+            RecorreRespuestas(base, instalacion, ficha, examen, cada);
+        },
+        examen, sinRespuestas);
+}
+
+}
+
+TTablaRespuestas TablaRespuestasDeInstalacion(const std::string& carpeta, const std::optional<std::string>& almacen,
+                                              std::optional<int> examen, std::size_t& sinRespuestas)
+{
+    const std::string dir = CarpetaDe(carpeta);
+    try {
+        TConfigAlmacen config;
+        const std::unique_ptr<TBaseIntentos> base = AbreAlmacenDe(dir, almacen, config);
+        return TablaDeAlmacen(*base, config.Instalacion, std::nullopt, examen, sinRespuestas);
+    } catch (const EAlmacen& e) {
+        Falla(std::string("cannot read the results store: ") + e.what());
+    }
 }
 
 int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
@@ -189,6 +347,8 @@ int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, 
     std::optional<std::string> csv;
     std::optional<std::string> ficha;
     std::optional<std::string> archivoAlmacen;
+    std::optional<std::string> respuestas;
+    std::optional<std::string> examen;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto valor = [&](std::optional<std::string>& destino) {
@@ -204,47 +364,44 @@ int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, 
             valor(ficha);
         else if (a == "--almacen")
             valor(archivoAlmacen);
+        else if (a == "--respuestas")
+            valor(respuestas);
+        else if (a == "--examen")
+            valor(examen);
         else if (a.size() > 1 && a[0] == '-')
             FallaUso("unknown option " + a);
         else
             carpetas.push_back(a);
     }
-    if (carpetas.size() != 1 || carpetas[0].empty())
+    if (carpetas.size() != 1)
         FallaUso("resultados takes one installation folder");
-    std::string carpeta = carpetas[0];
-    if (carpeta.back() != '/')
-        carpeta += '/';
+    const std::string carpeta = CarpetaDe(carpetas[0]);
+    const std::optional<int> numExamen = NumeroDeExamen(examen);
+    if (examen && !respuestas)
+        FallaUso("--examen goes with --respuestas FILE");
     std::error_code ec;
-    if (!fs::is_directory(carpeta, ec))
-        FallaValor("the folder " + carpetas[0] + " does not exist");
 
-    const TAjustes ajustes = LeeConfiguracionDe(carpeta);
     TConfigAlmacen config;
-    try {
-        config = ConfigDeAjustes(ajustes, CarpetaResultadosDe(carpeta));
-    } catch (const EAlmacen& e) {
-        Falla(carpeta + "veldrix1.exf: " + e.what());
-    }
-    if (archivoAlmacen) {
-        config.Tipo = TTipoAlmacen::Sqlite;
-        config.ArchivoLocal = *archivoAlmacen;
-    }
-
     std::ostringstream texto;
+    std::string tablaRespuestas;
     try {
-        std::unique_ptr<TBaseIntentos> base;
-        switch (config.Tipo) {
-        case TTipoAlmacen::Ninguno:
-            Falla("the installation keeps no results store ([ALMACEN] TIPO=NINGUNO)");
-        case TTipoAlmacen::Sqlite:
-            if (!fs::is_regular_file(config.ArchivoLocal, ec))
-                Falla("no results store at " + config.ArchivoLocal +
-                      ": no attempt was kept there (a store from elsewhere: --almacen FILE)");
-            base = TBaseIntentos::AbreSqlite(config.ArchivoLocal);
-            break;
-        case TTipoAlmacen::Postgres:
-            base = TBaseIntentos::AbrePostgres(config.Servidor);
-            break;
+        const std::unique_ptr<TBaseIntentos> base = AbreAlmacenDe(carpeta, archivoAlmacen, config);
+        if (respuestas) {
+            std::size_t sinRespuestas = 0;
+            const TTablaRespuestas tabla = TablaDeAlmacen(*base, config.Instalacion, ficha, numExamen, sinRespuestas);
+            if (tabla.Reactivos.empty())
+                Falla(sinRespuestas ? "none of the " + std::to_string(sinRespuestas) +
+                                          " attempt(s) in the results store kept its responses"
+                                    : std::string("the results store holds no attempt") +
+                                          (numExamen ? " of exam " + *examen : std::string()));
+            if (sinRespuestas)
+                errores << "quentil-exf: note: " << sinRespuestas
+                        << " attempt(s) kept without their responses are left out\n";
+            tablaRespuestas = TextoTablaRespuestas(tabla);
+        }
+        if (respuestas && !csv) {
+            EscribeArchivo(*respuestas, tablaRespuestas);
+            return 0;
         }
         EscribeCsv(*base, ficha, csv ? static_cast<std::ostream&>(texto) : salida);
         if (!archivoAlmacen)
@@ -252,6 +409,8 @@ int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, 
     } catch (const EAlmacen& e) {
         Falla(std::string("cannot read the results store: ") + e.what());
     }
+    if (respuestas)
+        EscribeArchivo(*respuestas, tablaRespuestas);
     if (csv)
         EscribeArchivo(*csv, texto.str());
     else if (!salida.flush())

@@ -5,6 +5,7 @@
 #include "datafiles/Texto1252.h"
 #include "exam/Califica.h"
 #include "exam/Permuta.h"
+#include "results/RespuestasIntento.h"
 #include "session/Sesion.h"
 #include "store/ConfigAlmacen.h"
 
@@ -35,5 +36,6 @@ TIntento IntentoTerminado(const TSesion& sesion, const TPermuta& hoja, const TCa
     i.Omitidas = c.TotalOmitidas();
     for (const TRegSeccion& r : c.Secciones())
         i.Secciones.push_back({Cp1252AUtf8(r.Nombre), r.Tipo, r.Aciertos, r.Errores, r.NoSe, r.Omitidas, r.Puntaje});
+    i.Respuestas = RespuestasIntento(sesion, hoja, c);
     return i;
 }

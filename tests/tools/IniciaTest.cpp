@@ -36,7 +36,10 @@ TEST(Inicia, WritesTheDemoSourcesByteForByteWithAResultsFolderOfItsOwn)
     auto esperado = Contenido(Demo);
     for (auto it = esperado.begin(); it != esperado.end();) {
         const std::string nombre = fs::path(it->first).filename().string();
-        it = nombre == "CMakeLists.txt" || nombre[0] == '.' ? esperado.erase(it) : std::next(it);
+        // The simulated responses table of the item analysis is no part of
+        // an installation.
+        const bool fuera = nombre == "CMakeLists.txt" || nombre[0] == '.' || it->first.rfind("analisis", 0) == 0;
+        it = fuera ? esperado.erase(it) : std::next(it);
     }
     auto escrito = Contenido(d);
     const std::string nombre = CarpetaResultados(escrito["veldrix1.exf"]);
