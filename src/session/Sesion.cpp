@@ -67,10 +67,14 @@ void TSesion::ResuelveCarpetas()
     // Copies of sheets whose writer was killed before its rename pile up
     // otherwise; a live writer's own copy is left alone.
     RemoveStaleTemporaries(CarpetaResultados);
-    // The list of installations that use the name sits beside the folder.
-    AnotaInstalacion(std::filesystem::path(CarpetaResultados).parent_path().parent_path().string() + "/",
-                     CarpetaPrograma);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
+}
+
+void TSesion::AnotaInstalacion() const
+{
+    // The list of installations that use the name sits beside the folder.
+    ::AnotaInstalacion(std::filesystem::path(CarpetaResultados).parent_path().parent_path().string() + "/",
+                       CarpetaPrograma);
 }
 
 std::string TSesion::LeeConfiguracion(std::uint16_t llave)
