@@ -37,9 +37,9 @@ function(quentil_precompilado target tipo)
   target_precompile_headers(${target} REUSE_FROM quentil_pch_${tipo})
 endfunction()
 
-# Made with the tests only (GoogleTest is found then): GoogleTest and the
-# standard library for the test programs without Qt, and with Qt Test and
-# Qt Widgets for the others.
+# Made by tests/ (GoogleTest is found then, and Qt Test's definitions are
+# those of that folder): GoogleTest and the standard library for the test
+# programs without Qt, and with Qt Test and Qt Widgets for the others.
 function(quentil_precompilado_de_pruebas)
   add_library(quentil_pch_gtest OBJECT ${quentil_pch_fuente})
   set_target_properties(quentil_pch_gtest PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF EXCLUDE_FROM_ALL TRUE)
