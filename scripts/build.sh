@@ -2,7 +2,8 @@
 # Installs what is missing, configures build/ and builds what the command
 # needs:
 #   build.sh run      the program, the installation tool and the demo installation
-#   build.sh package  the same and the package's own files
+#   build.sh package  what the package holds: the program, the installation
+#                     tool and the package's own files (icons, manual pages)
 #   build.sh          everything (tests and benchmarks too)
 # The build's progress is shown on the terminal; its whole output is kept in
 # build/build.log, and a failure prints its first error with file and line.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 que=${1:-all}
 case "$que" in
   run) objetivos=(quentil quentil-exf quentil_demo) ;;
-  package) objetivos=(quentil quentil-exf quentil_demo quentil_paquete_archivos) ;;
+  package) objetivos=(quentil quentil-exf quentil_paquete_archivos) ;;
   all) objetivos=(all) ;;
   *) echo "build.sh: unknown build '$que' (run, package or nothing)" >&2; exit 2 ;;
 esac
@@ -22,10 +23,19 @@ esac
 if [ -f build/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/CMakeCache.txt; then
   rm -rf build
 fi
+# The compiler cache, when there is one, may reuse what the precompiled
+# headers compile (it must not hash their time and date macros).
 lanzador=()
-command -v ccache >/dev/null && lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  ccache="env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
+  lanzador=("-DCMAKE_CXX_COMPILER_LAUNCHER=$ccache" "-DCMAKE_C_COMPILER_LAUNCHER=$ccache")
+fi
 mkdir -p build
-if ! cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanzador[@]}" >build/configure.log 2>&1; then
+echo "configuring build/ (the whole output: build/configure.log)" >&2
+# Plain diagnostics: the log is read by people and by the search for the
+# first error below.
+if ! cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COLOR_DIAGNOSTICS=OFF "${lanzador[@]}" \
+  >build/configure.log 2>&1; then
   cat build/configure.log >&2
   echo "configuring failed: see build/configure.log" >&2
   exit 1
@@ -37,9 +47,10 @@ export NINJA_STATUS="[%f/%t %p] "
 set +e
 cmake --build build -j"$(nproc)" --target "${objetivos[@]}" 2>&1 | tee build/build.log | {
   if [ -t 2 ]; then
+    ancho=$(( $(tput cols 2>/dev/null || echo 100) - 1 ))
     while IFS= read -r linea; do
       case "$linea" in
-        "["*) printf '\r\033[K%s' "${linea:0:$(( $(tput cols 2>/dev/null || echo 100) - 1 ))}" >&2 ;;
+        "["*) printf '\r\033[K%s' "${linea:0:$ancho}" >&2 ;;
       esac
     done
     printf '\n' >&2

@@ -5,6 +5,7 @@
 #include "controls/Pantalla.h"
 #include "exam/UExamen.h"
 #include "exam/USalir.h"
+#include "platform/PantallaX.h"
 #include "platform/PlataformaQt.h"
 #include "results/UResult.h"
 #include "session/Sesion.h"
@@ -12,29 +13,50 @@
 #include "signin/UOcupado.h"
 #include "store/ServicioAlmacen.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
-// Qt's scale factor must be set before the application exists, and the
-// screen can only be measured once one does: a first, bare application
-// measures the primary screen in device pixels and reads the setting, and
-// goes. The factor it leaves in QT_SCALE_FACTOR (the one the desktop set is
-// replaced) scales every window of the program as a whole: geometry, text
-// at the scaled size, pictures; each window still centres itself.
+// The services before the application exists: the program's folder comes
+// from the running file itself, as Qt finds it once there is an application.
+class PlataformaPrevia : public PlataformaQt {
+public:
+    std::string CarpetaPrograma() const override
+    {
+        std::error_code ec;
+        const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : programa.parent_path().string();
+    }
+};
+
+// Qt's scale factor must be set before the application exists. The
+// primary screen is read from the X server directly; where only Qt can tell
+// it (another platform, a desktop that gives Qt a ratio of its own) a first,
+// bare application measures it in device pixels, and goes. The factor left
+// in QT_SCALE_FACTOR (the one the desktop set is replaced) scales every
+// window of the program as a whole: geometry, text at the scaled size,
+// pictures; each window still centres itself.
 void EligeEscala(int argc, char** argv)
 {
     qunsetenv("QT_SCALE_FACTOR");
+    PlataformaPrevia previa;
+    PonPlataforma(&previa);
+    const double pedido = TSesion::EscalaDeLaInstalacion();
+    PonPlataforma(nullptr);
     double escala = 1.0;
-    {
+    if (const std::optional<QSize> pixeles = PantallaPrincipalX(argc, argv)) {
+        escala = EscalaQueCabe(*pixeles, DisenoMayor, pedido);
+    } else {
         QGuiApplication sonda(argc, argv);
-        PlataformaQt plataforma;
-        PonPlataforma(&plataforma);
-        const double pedido = TSesion::EscalaDeLaInstalacion();
-        PonPlataforma(nullptr);
         if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
             const double propia = pantalla->devicePixelRatio();
             const QSize pixeles = pantalla->geometry().size() * propia;
@@ -44,6 +66,35 @@ void EligeEscala(int argc, char** argv)
     }
     qputenv("QT_SCALE_FACTOR", QByteArray::number(escala, 'g', 6));
 }
+
+// Calls `hecho` once, after the first paint of `ventana` (or of a widget
+// inside it) is done: what the start can leave until the applicant sees the
+// window waits for it.
+class TrasPrimerPintado : public QObject {
+public:
+    TrasPrimerPintado(QWidget& ventana, std::function<void()> hecho)
+        : QObject(&ventana), ventana_(&ventana), hecho_(std::move(hecho))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && hecho_) {
+            auto* widget = qobject_cast<QWidget*>(objeto);
+            if (widget && widget->window() == ventana_) {
+                QCoreApplication::instance()->removeEventFilter(this);
+                QTimer::singleShot(0, this, std::exchange(hecho_, {}));
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QWidget* ventana_;
+    std::function<void()> hecho_;
+};
 
 // The windows an exam needs, made together at its first start.
 struct VentanasDelExamen {
@@ -92,12 +143,32 @@ int CorrePrograma(int argc, char** argv, const std::function<void(QWidget& entra
         // Outlives the windows: it finishes a delivery under way last.
         TServicioAlmacen almacen;
         TFEntrada entrada(sesion);
-        // The sign-in window has read the folders and the settings; what an
-        // earlier run left waiting is sent at once.
-        almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
-        almacen.Entrega();
+        // Noting the installation beside its results folder waits on the
+        // disk (the list is flushed), so it runs on a thread of its own; it
+        // ends before the session it reads.
+        std::jthread anotacion;
+        // The sign-in window has read the folders and the settings. Only a
+        // configuration the program accepts goes on: the store starts (what
+        // an earlier run left waiting is sent, off this thread) and the
+        // installation is noted, once the window is on the screen. A refused
+        // one ends the program at the window's first activation.
+        bool almacenConfigurado = false;
+        const auto configuraAlmacen = [&] {
+            if (almacenConfigurado)
+                return;
+            almacenConfigurado = true;
+            almacen.Configura(sesion.Ajustes, sesion.CarpetaResultados);
+            almacen.Entrega();
+        };
+        if (entrada.ConfiguracionAceptada()) {
+            new TrasPrimerPintado(entrada, [&] {
+                configuraAlmacen();
+                anotacion = std::jthread([&sesion] { sesion.AnotaInstalacion(); });
+            });
+        }
         std::unique_ptr<VentanasDelExamen> ventanas;
         QObject::connect(&entrada, &TFEntrada::ExamenListo, &entrada, [&](const TExamenListo& examen) {
+            configuraAlmacen();
             if (!ventanas)
                 ventanas = std::make_unique<VentanasDelExamen>(sesion, entrada, almacen);
             ventanas->examen.IniciaExamen(examen);

@@ -14,8 +14,10 @@
 //   results Revisar              -> exam Revisa (the read-only review)
 //   exam FinRevision             -> results VuelveDeRevision
 //   exit confirmation            -> given to the exam window
-//   results store                -> given to the results window; it sends
-//                                   what an earlier run left waiting at once
+//   results store                -> given to the results window; it starts,
+//                                   and sends what an earlier run left
+//                                   waiting, once the sign-in window is
+//                                   painted
 #pragma once
 
 #include <functional>

@@ -64,15 +64,19 @@ void TSesion::ResuelveCarpetas()
     // written there. It holds applicants' sheets and scores: made for its
     // owner only, so what is written in it is too.
     CreatePrivateFolders(CarpetaResultados);
-    // The list of installations that use the name sits beside the folder.
-    AnotaInstalacion(std::filesystem::path(CarpetaResultados).parent_path().parent_path().string() + "/",
-                     CarpetaPrograma);
     CarpetaRespaldo = CarpetaPrograma + "Resultados/";
     // Copies of sheets whose writer was killed before its rename pile up
     // otherwise, in every folder sheets are written to; a live writer's own
     // copy is left alone.
     RemoveStaleTemporaries(CarpetaResultados);
     RemoveStaleTemporaries(CarpetaRespaldo);
+}
+
+void TSesion::AnotaInstalacion() const
+{
+    // The list of installations that use the name sits beside the folder.
+    ::AnotaInstalacion(std::filesystem::path(CarpetaResultados).parent_path().parent_path().string() + "/",
+                       CarpetaPrograma);
 }
 
 std::string TSesion::LeeConfiguracion(std::uint16_t llave)

@@ -50,10 +50,14 @@ struct TSesion {
     // the data folder beside it; the results folder <common>/<name>/Resultados/
     // under the common application data folder, the name being the
     // installation's CONTROL/CARPETA_RESULTADOS (created with its parents when
-    // missing, a failure showing later, when a file cannot be written there;
-    // the installation is noted beside it, CarpetaResultados.h); and the
-    // backup folder, neither tested nor created.
+    // missing, a failure showing later, when a file cannot be written there);
+    // and the backup folder, neither tested nor created.
     void ResuelveCarpetas();
+    // Notes this installation in the list beside its results folder
+    // (CarpetaResultados.h), for a configuration the program accepted. It
+    // flushes the list to the disk, so the program calls it off the
+    // user-interface thread; it reads only the folders.
+    void AnotaInstalacion() const;
     // The scale the installation's configuration asks for (INTERFACE/
     // ESCALA, see EscalaPedida; 0 is AUTO), read before the application's
     // windows exist: nothing is made or removed.

@@ -43,6 +43,9 @@ public:
     // the settings applied to the window and the instructions shown. A test
     // waits on it after showing the window.
     bool Activada() const { return Tag != 0; }
+    // True when the configuration read at creation was accepted; otherwise
+    // the first activation shows why and ends the program.
+    bool ConfiguracionAceptada() const { return MensajeError.empty(); }
 
 signals:
     // The exam start succeeded: the exam window is to take the exam over.

@@ -68,8 +68,9 @@ TEST_F(Sesion, ResuelveLasCuatroCarpetasYCreaLaDeResultados)
 }
 
 // The configuration names the installation's own results folder; the
-// folder of every other installation is neither used nor made, and the
-// installation is noted beside its folder.
+// folder of every other installation is neither used nor made. Resolving
+// the folders notes nothing: the installation is noted beside its folder
+// when asked (the program asks once it accepted the configuration), once.
 TEST_F(Sesion, LaConfiguracionNombraLaCarpetaDeResultadosPropia)
 {
     Configuracion({"[AUTENTIFICA]", Sello, "[CONTROL]", "CARPETA_RESULTADOS=LAB_NORTE"});
@@ -79,8 +80,11 @@ TEST_F(Sesion, LaConfiguracionNombraLaCarpetaDeResultadosPropia)
     EXPECT_EQ(s.CarpetaResultados, tmp / "comun/LAB_NORTE/Resultados/");
     EXPECT_TRUE(std::filesystem::is_directory(s.CarpetaResultados));
     EXPECT_FALSE(Existe(tmp / "comun/QUENTIL_DEMO"));
+    EXPECT_FALSE(Existe(tmp / "comun/LAB_NORTE/instalaciones.txt"));
+    s.AnotaInstalacion();
     EXPECT_EQ(LeeBytes(tmp / "comun/LAB_NORTE/instalaciones.txt"), programa + "\n");
     s.ResuelveCarpetas();
+    s.AnotaInstalacion();
     EXPECT_EQ(LeeBytes(tmp / "comun/LAB_NORTE/instalaciones.txt"), programa + "\n");
     EXPECT_EQ(Lee(), "");
     EXPECT_EQ(sesion.Ajustes.CARPETA_RESULTADOS, "LAB_NORTE");

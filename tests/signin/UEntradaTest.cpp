@@ -12,7 +12,9 @@
 #include "controls/TEtiqueta.h"
 #include "controls/ThtmlLite.h"
 #include "platform/PlataformaQt.h"
+#include "session/CarpetaResultados.h"
 #include "support/ArbolAccesible.h"
+#include "support/LlamadasConFallas.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -227,6 +229,20 @@ TEST_F(Entrada, CreadaResuelveLasCarpetasDeLaSesionYLeeSuConfiguracion)
     EXPECT_EQ(sesion.CarpetaPrograma, programa);
     EXPECT_EQ(sesion.CarpetaResultados, tmp / "comun/QUENTIL_DEMO/Resultados/");
     EXPECT_EQ(sesion.Ajustes.LIMITE, 90);
+}
+
+// The window is made and activated on the user-interface thread, which must
+// not wait on the disk: it flushes nothing. Noting the installation beside
+// its results folder (a flushed append) is the program's, on a thread of its
+// own, once the configuration is accepted.
+TEST_F(Entrada, CreadaYActivadaNoEsperaAlDiscoNiAnotaLaInstalacion)
+{
+    Configuracion({"[AUTENTIFICA]", SelloBueno, "[CONTROL]", "TUTOR=FALSE"});
+    LlamadasConFallas disco;
+    Abre();
+    EXPECT_EQ(disco.Veces(LlamadasConFallas::Llamada::SincronizaArchivo), 0);
+    EXPECT_EQ(disco.Veces(LlamadasConFallas::Llamada::SincronizaCarpeta), 0);
+    EXPECT_FALSE(std::filesystem::exists(tmp / (std::string("comun/QUENTIL_DEMO/") + ArchivoInstalaciones)));
 }
 
 TEST_F(Entrada, ConRespaldosLaCarpetaDeRespaldoSeCreaAlArrancarYSinEllosNo)

@@ -372,6 +372,7 @@ public:
         plataforma.carpetaPrograma = carpeta;
         TSesion sesion;
         sesion.ResuelveCarpetas();
+        sesion.AnotaInstalacion();
     }
     void Construye(const std::string& desde, const std::string& hacia)
     {
