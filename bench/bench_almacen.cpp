@@ -373,6 +373,108 @@ void LecturaPlana(benchmark::State& estado)
 }
 BENCHMARK(LecturaPlana)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// 10,000 attempts of 200 responses each (the item analysis' size), written
+// in one transaction without flushing.
+constexpr int IntentosConRespuestas = 10000;
+constexpr int RespuestasPorIntento = 200;
+
+struct Respuestas {
+    std::string carpeta, archivo;
+    Respuestas()
+    {
+        carpeta = CarpetaNueva("quentil-bench-respuestas");
+        archivo = carpeta + "intentos.db";
+        TBaseIntentos::AbreSqlite(archivo);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-respuestas"));
+        db.setDatabaseName(QString::fromStdString(archivo));
+        db.open();
+        {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            q.exec(QStringLiteral("BEGIN"));
+            QSqlQuery a(db), r(db);
+            a.prepare(QStringLiteral(
+                "INSERT INTO intento (id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos,"
+                " puesto, puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos,"
+                " errores, nose, omitidas) VALUES (?, ?, ?, ?, ?, 1, 1, ?, ?, 75, 'aula-3', 540, 8.5, 550, 545,"
+                " 17.25, 120, 60, 10, 10)"));
+            r.prepare(QStringLiteral("INSERT INTO respuesta (intento_id, posicion, seccion, version, reactivo,"
+                                     " elemento, eleccion, marcada, segundos) VALUES (?, ?, ?, 1, ?, ?, ?, 0, -1)"));
+            static const char* const elecciones[] = {"1", "1", "1", "2", "3", "4", "N", ""};
+            for (int n = 1; n <= IntentosConRespuestas; ++n) {
+                const TIntento i = Intento(n);
+                a.bindValue(0, n);
+                a.bindValue(1, QString::fromStdString(i.Id));
+                a.bindValue(2, QString::fromStdString(i.Instalacion));
+                a.bindValue(3, QString::fromStdString(i.Ficha));
+                a.bindValue(4, QString::fromStdString(i.Nombre));
+                a.bindValue(5, QString::fromStdString(i.Inicio));
+                a.bindValue(6, QString::fromStdString(i.Fin));
+                Ejecuta(a);
+                for (int k = 1; k <= RespuestasPorIntento; ++k) {
+                    const QString seccion = k <= 100 ? QStringLiteral("Lectura") : QStringLiteral("Matematicas");
+                    r.bindValue(0, n);
+                    r.bindValue(1, k);
+                    r.bindValue(2, seccion);
+                    r.bindValue(3, k);
+                    r.bindValue(4, seccion + QLatin1Char('/') + QString::number(k));
+                    r.bindValue(5, QString::fromLatin1(elecciones[(n * 7 + k * 13) % 8]));
+                    Ejecuta(r);
+                }
+            }
+            q.exec(QStringLiteral("COMMIT"));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-respuestas"));
+    }
+};
+
+const Respuestas& LasRespuestas()
+{
+    static const Respuestas r;
+    return r;
+}
+
+void LeeRespuestas(benchmark::State& estado)
+{
+    const Respuestas& r = LasRespuestas();
+    auto base = TBaseIntentos::AbreSqlite(r.archivo);
+    const std::string instalacion = Intento(1).Instalacion;
+    Mide(estado, [&](int) {
+        const std::vector<TIntento> intentos = base->IntentosConRespuestas(instalacion, 1);
+        if (intentos.size() != IntentosConRespuestas || intentos.back().Respuestas.size() != RespuestasPorIntento)
+            Falla("the store gave back another number of attempts or responses");
+        benchmark::DoNotOptimize(intentos.data());
+    });
+}
+BENCHMARK(LeeRespuestas)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The floor: the same rows through one plain query, every value fetched.
+void LeeRespuestasPlana(benchmark::State& estado)
+{
+    const Respuestas& r = LasRespuestas();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-lee-respuestas"));
+    db.setDatabaseName(QString::fromStdString(r.archivo));
+    db.open();
+    Mide(estado, [&](int) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT r.* FROM respuesta r ORDER BY r.intento_id, r.posicion"));
+        const int columnas = q.record().count();
+        while (q.next()) {
+            for (int c = 0; c < columnas; ++c) {
+                const QVariant v = q.value(c);
+                benchmark::DoNotOptimize(v);
+            }
+        }
+    });
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-lee-respuestas"));
+}
+BENCHMARK(LeeRespuestasPlana)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }
 
 int main(int argc, char** argv)
@@ -387,5 +489,8 @@ int main(int argc, char** argv)
                      rep.Contador("GrabaPostgres/iterations:300", "us"), rep.Contador("GrabaPostgresDesnuda/iterations:300", "us"), "us", 1.3);
         ImprimeRazon("Export of 100,000 attempts as CSV / reading them with one plain query, per attempt",
                      rep.Contador("ExportaCsv/iterations:3", "us"), rep.Contador("LecturaPlana/iterations:3", "us"), "us");
+        ImprimeRazon("Responses of 10,000 attempts x 200 items read for the item analysis / one plain query of them",
+                     rep.Contador("LeeRespuestas/iterations:3", "us"), rep.Contador("LeeRespuestasPlana/iterations:3", "us"),
+                     "us");
     });
 }

@@ -418,6 +418,29 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
     EXPECT_EQ(de1002[0].Nombre, "ANA");
     EXPECT_EQ(de1007[0].Nombre, "LUIS");
     EXPECT_NE(de1002[0].Id, de1002[1].Id);
+
+    // Every position reaches the store as the item analysis reads it: the
+    // item, its section and the bank option chosen ("1" the right one),
+    // the unanswered ones empty; what was scored right is what reads "1".
+    const std::vector<TIntento> conRespuestas = almacen.IntentosConRespuestas(1);
+    ASSERT_EQ(conRespuestas.size(), 3u);
+    for (const TIntento& i : conRespuestas) {
+        ASSERT_EQ(i.Respuestas.size(), 5u) << i.Ficha;
+        int contestadas = 0, correctas = 0;
+        for (std::size_t k = 0; k < i.Respuestas.size(); ++k) {
+            const TRespuestaIntento& r = i.Respuestas[k];
+            EXPECT_EQ(r.Posicion, static_cast<int>(k) + 1);
+            EXPECT_EQ(r.Seccion, "Todas");
+            EXPECT_EQ(r.Elemento, "Todas/" + std::to_string(r.Reactivo));
+            EXPECT_GE(r.Version, 1);
+            contestadas += !r.Eleccion.empty();
+            correctas += r.Eleccion == "1";
+            if (!r.Eleccion.empty())
+                EXPECT_NE(std::string("12345N").find(r.Eleccion), std::string::npos) << r.Eleccion;
+        }
+        EXPECT_EQ(contestadas, 5 - i.Omitidas) << i.Ficha;
+        EXPECT_EQ(correctas, i.Aciertos) << i.Ficha;
+    }
 }
 
 // The results closed by the window system (Alt+F4) end the program as
