@@ -267,6 +267,26 @@ void GrabaPostgres(benchmark::State& estado)
 BENCHMARK(GrabaPostgres)->Iterations(300);
 
 // An installation whose configuration names the SQLite store, and a store of
+// Fills the store file `archivo` in one transaction without flushing:
+// `llena` inserts the rows through the connection it is given.
+void Llena(const std::string& archivo, const std::function<void(QSqlDatabase&)>& llena)
+{
+    TBaseIntentos::AbreSqlite(archivo);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-llena"));
+    db.setDatabaseName(QString::fromStdString(archivo));
+    db.open();
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        q.exec(QStringLiteral("BEGIN"));
+        llena(db);
+        q.exec(QStringLiteral("COMMIT"));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-llena"));
+}
+
 // 100,000 attempts, written in one transaction without flushing.
 struct Exportacion {
     std::string carpeta, archivo;
@@ -276,14 +296,7 @@ struct Exportacion {
         archivo = carpeta + "intentos.db";
         EncryptToFile(carpeta + "veldrix1.exf", quentil::compilado::LlaveConfiguracion,
                       {"[AUTENTIFICA]", std::string("SELLO=") + quentil::compilado::Sello, "[ALMACEN]", "TIPO=SQLITE"});
-        TBaseIntentos::AbreSqlite(archivo);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-llena"));
-        db.setDatabaseName(QString::fromStdString(archivo));
-        db.open();
-        {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            q.exec(QStringLiteral("BEGIN"));
+        Llena(archivo, [](QSqlDatabase& db) {
             QSqlQuery a(db), s(db);
             a.prepare(QStringLiteral(
                 "INSERT INTO intento (id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos,"
@@ -312,11 +325,7 @@ struct Exportacion {
                     Ejecuta(s);
                 }
             }
-            q.exec(QStringLiteral("COMMIT"));
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-llena"));
+        });
     }
 };
 
@@ -384,19 +393,12 @@ struct Respuestas {
     {
         carpeta = CarpetaNueva("quentil-bench-respuestas");
         archivo = carpeta + "intentos.db";
-        TBaseIntentos::AbreSqlite(archivo);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-respuestas"));
-        db.setDatabaseName(QString::fromStdString(archivo));
-        db.open();
-        {
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-            q.exec(QStringLiteral("BEGIN"));
+        Llena(archivo, [](QSqlDatabase& db) {
             QSqlQuery a(db), r(db);
             a.prepare(QStringLiteral(
                 "INSERT INTO intento (id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos,"
                 " puesto, puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos,"
-                " errores, nose, omitidas) VALUES (?, ?, ?, ?, ?, 1, 1, ?, ?, 75, 'aula-3', 540, 8.5, 550, 545,"
+                " errores, nose, omitidas) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 75, 'aula-3', 540, 8.5, 550, 545,"
                 " 17.25, 120, 60, 10, 10)"));
             r.prepare(QStringLiteral("INSERT INTO respuesta (intento_id, posicion, seccion, version, reactivo,"
                                      " elemento, eleccion, marcada, segundos) VALUES (?, ?, ?, 1, ?, ?, ?, 0, -1)"));
@@ -408,8 +410,9 @@ struct Respuestas {
                 a.bindValue(2, QString::fromStdString(i.Instalacion));
                 a.bindValue(3, QString::fromStdString(i.Ficha));
                 a.bindValue(4, QString::fromStdString(i.Nombre));
-                a.bindValue(5, QString::fromStdString(i.Inicio));
-                a.bindValue(6, QString::fromStdString(i.Fin));
+                a.bindValue(5, n);
+                a.bindValue(6, QString::fromStdString(i.Inicio));
+                a.bindValue(7, QString::fromStdString(i.Fin));
                 Ejecuta(a);
                 for (int k = 1; k <= RespuestasPorIntento; ++k) {
                     const QString seccion = k <= 100 ? QStringLiteral("Lectura") : QStringLiteral("Matematicas");
@@ -422,11 +425,7 @@ struct Respuestas {
                     Ejecuta(r);
                 }
             }
-            q.exec(QStringLiteral("COMMIT"));
-        }
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-respuestas"));
+        });
     }
 };
 
