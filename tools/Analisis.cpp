@@ -13,34 +13,10 @@
 
 int OrdenAnalisis(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
 {
-    std::vector<std::string> carpetas;
     std::optional<std::string> respuestas, examen, almacen, json, csv, html;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valor = [&](std::optional<std::string>& destino) {
-            if (destino)
-                FallaUso("give " + a + " once");
-            if (i + 1 == args.size() || args[i + 1].empty())
-                FallaUso(a + " needs a value");
-            destino = args[++i];
-        };
-        if (a == "--respuestas")
-            valor(respuestas);
-        else if (a == "--examen")
-            valor(examen);
-        else if (a == "--almacen")
-            valor(almacen);
-        else if (a == "--json")
-            valor(json);
-        else if (a == "--csv")
-            valor(csv);
-        else if (a == "--html")
-            valor(html);
-        else if (a.size() > 1 && a[0] == '-')
-            FallaUso("unknown option " + a);
-        else
-            carpetas.push_back(a);
-    }
+    const std::vector<std::string> carpetas =
+        LeeOpciones(args, {{"--respuestas", &respuestas}, {"--examen", &examen}, {"--almacen", &almacen},
+                           {"--json", &json}, {"--csv", &csv}, {"--html", &html}});
     if (respuestas ? !carpetas.empty() : carpetas.size() != 1)
         FallaUso("analisis takes one installation folder or --respuestas FILE");
     if (respuestas && (examen || almacen))

@@ -213,6 +213,29 @@ int Cifra(const std::vector<std::string>& args, std::istream& entrada, std::ostr
 [[noreturn]] void FallaUso(const std::string& texto) { throw Fallo{texto, SalidaUso, true}; }
 [[noreturn]] void FallaValor(const std::string& texto) { throw Fallo{texto, SalidaUso, false}; }
 
+std::vector<std::string> LeeOpciones(const std::vector<std::string>& args,
+                                     std::initializer_list<std::pair<const char*, std::optional<std::string>*>> opciones)
+{
+    std::vector<std::string> otros;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto opcion = std::find_if(opciones.begin(), opciones.end(), [&](const auto& o) { return a == o.first; });
+        if (opcion != opciones.end()) {
+            std::optional<std::string>& destino = *opcion->second;
+            if (destino)
+                FallaUso("give " + a + " once");
+            if (i + 1 == args.size() || args[i + 1].empty())
+                FallaUso(a + " needs a value");
+            destino = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            FallaUso("unknown option " + a);
+        } else {
+            otros.push_back(a);
+        }
+    }
+    return otros;
+}
+
 std::string DescripcionDe(const EArchivo& e)
 {
     std::string detalle = e.what();

@@ -5,9 +5,12 @@
 
 #include "datafiles/EncryptIt.h"
 
+#include <initializer_list>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr int SalidaFallo = 1;
@@ -26,6 +29,12 @@ struct Fallo {
 [[noreturn]] void FallaUso(const std::string& texto);
 // A command line that is understood but holds a wrong value.
 [[noreturn]] void FallaValor(const std::string& texto);
+
+// Reads the arguments after the command: each "--name value" of `opciones`
+// into its slot (once, with a value that is not empty), anything else that
+// starts with "-" refused; returns the others in order.
+std::vector<std::string> LeeOpciones(const std::vector<std::string>& args,
+                                     std::initializer_list<std::pair<const char*, std::optional<std::string>*>> opciones);
 
 // The cause of a file failure without the file name it starts with.
 std::string DescripcionDe(const EArchivo& e);

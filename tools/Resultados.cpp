@@ -343,36 +343,10 @@ TTablaRespuestas TablaRespuestasDeInstalacion(const std::string& carpeta, const 
 
 int OrdenResultados(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
 {
-    std::vector<std::string> carpetas;
-    std::optional<std::string> csv;
-    std::optional<std::string> ficha;
-    std::optional<std::string> archivoAlmacen;
-    std::optional<std::string> respuestas;
-    std::optional<std::string> examen;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valor = [&](std::optional<std::string>& destino) {
-            if (destino)
-                FallaUso("give " + a + " once");
-            if (i + 1 == args.size() || args[i + 1].empty())
-                FallaUso(a + " needs a value");
-            destino = args[++i];
-        };
-        if (a == "--csv")
-            valor(csv);
-        else if (a == "--ficha")
-            valor(ficha);
-        else if (a == "--almacen")
-            valor(archivoAlmacen);
-        else if (a == "--respuestas")
-            valor(respuestas);
-        else if (a == "--examen")
-            valor(examen);
-        else if (a.size() > 1 && a[0] == '-')
-            FallaUso("unknown option " + a);
-        else
-            carpetas.push_back(a);
-    }
+    std::optional<std::string> csv, ficha, archivoAlmacen, respuestas, examen;
+    const std::vector<std::string> carpetas =
+        LeeOpciones(args, {{"--csv", &csv}, {"--ficha", &ficha}, {"--almacen", &archivoAlmacen},
+                           {"--respuestas", &respuestas}, {"--examen", &examen}});
     if (carpetas.size() != 1)
         FallaUso("resultados takes one installation folder");
     const std::string carpeta = CarpetaDe(carpetas[0]);
