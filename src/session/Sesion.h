@@ -42,6 +42,9 @@ struct TSesion {
     // attempt the results store keeps. A resumed sheet's attempt starts at
     // the sitting that ends it; Minutos still counts every sitting.
     std::chrono::system_clock::time_point InicioExamen{};
+    // Whole minutes the applicant spent in breaks during this sitting; the
+    // results store keeps them with the attempt.
+    int MinutosDePausa = 0;
 
     // Makes `registro` the applicant's record line (an empty one clears it).
     void PonAspirante(const std::string& registro);
