@@ -23,6 +23,32 @@ bool TMarcas::Alterna(int posicion)
     return true;
 }
 
+bool TMarcas::AlternaEliminada(int posicion, int lugar)
+{
+    if (eliminadas_.erase({posicion, lugar}))
+        return false;
+    eliminadas_.insert({posicion, lugar});
+    return true;
+}
+
+namespace {
+
+// "<position>,<place>" of a struck option of a sheet of `total` positions.
+bool LeeEliminada(const std::string& linea, int total, std::pair<int, int>& eliminada)
+{
+    const auto coma = linea.find(',');
+    if (coma == std::string::npos)
+        return false;
+    int p = 0;
+    int lugar = 0;
+    if (!TextoAEntero(linea.substr(0, coma), p) || !TextoAEntero(linea.substr(coma + 1), lugar))
+        return false;
+    eliminada = {p, lugar};
+    return p >= 1 && p <= total && lugar >= 1 && lugar <= 5;
+}
+
+}  // namespace
+
 void TMarcas::Aparta(const std::string& archivo)
 {
     std::string destino = archivo + ".ilegible";
@@ -36,18 +62,32 @@ void TMarcas::Aparta(const std::string& archivo)
 
 TMarcas::Lectura TMarcas::Lee(const std::string& archivo, std::uint16_t llave, int total)
 {
-    marcadas_.clear();
+    Limpia();
     std::error_code ec;
     if (!std::filesystem::exists(archivo, ec))
         return Lectura::NoHay;
     std::set<int> leidas;
+    std::set<std::pair<int, int>> eliminadas;
     bool buena = false;
     try {
         TLineas lineas;
         DecryptFromFile(archivo, llave, lineas);
         int cuantas = 0;
-        buena = lineas.size() >= 2 && lineas[0] == Cabecera && TextoAEntero(lineas[1], cuantas) && cuantas == total;
+        const bool conEliminadas = !lineas.empty() && lineas[0] == CabeceraConEliminadas;
+        buena = lineas.size() >= 2 && (lineas[0] == Cabecera || conEliminadas) &&
+                TextoAEntero(lineas[1], cuantas) && cuantas == total;
+        bool enEliminadas = false;
         for (std::size_t i = 2; buena && i < lineas.size(); ++i) {
+            if (conEliminadas && !enEliminadas && lineas[i] == InicioEliminadas) {
+                enEliminadas = true;
+                continue;
+            }
+            if (enEliminadas) {
+                std::pair<int, int> e;
+                buena = LeeEliminada(lineas[i], total, e);
+                eliminadas.insert(e);
+                continue;
+            }
             int p = 0;
             buena = TextoAEntero(lineas[i], p) && p >= 1 && p <= total;
             leidas.insert(p);
@@ -59,15 +99,21 @@ TMarcas::Lectura TMarcas::Lee(const std::string& archivo, std::uint16_t llave, i
         Aparta(archivo);
         return Lectura::Ilegible;
     }
+    eliminadas_ = std::move(eliminadas);
     marcadas_ = std::move(leidas);
     return Lectura::Leida;
 }
 
 TLineas TMarcas::Lineas(int total) const
 {
-    TLineas lineas{Cabecera, std::to_string(total)};
+    TLineas lineas{eliminadas_.empty() ? Cabecera : CabeceraConEliminadas, std::to_string(total)};
     for (int p : marcadas_)
         lineas.push_back(std::to_string(p));
+    if (eliminadas_.empty())
+        return lineas;
+    lineas.push_back(InicioEliminadas);
+    for (const auto& [p, lugar] : eliminadas_)
+        lineas.push_back(std::to_string(p) + "," + std::to_string(lugar));
     return lineas;
 }
 

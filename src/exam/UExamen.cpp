@@ -131,16 +131,6 @@ TLMDButton* BotonLetra(QWidget* padre, const char* nombre, const QString& texto,
     return b;
 }
 
-// The file-name part's extension with its dot ("" when there is none).
-std::string Extension(const std::string& ruta)
-{
-    const auto barra = ruta.find_last_of('/');
-    const auto punto = ruta.find_last_of('.');
-    if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
-        return {};
-    return ruta.substr(punto);
-}
-
 std::string Une(const TLineas& lineas)
 {
     std::string texto;
@@ -157,6 +147,7 @@ std::string Une(const TLineas& lineas)
 TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       sesion_(sesion),
+      flujo_(sesion),
       Panel1(new QWidget(this)),
       Image1(new QLabel(Panel1)),
       lblSel(Etiqueta(Panel1, "lblSel", "0", QRect(501, 432, 36, 14), Qt::AlignHCenter,
@@ -206,6 +197,22 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
       Reloj(new QTimer(this)),
       LMDMessageHint1(new TLMDMessageHint(this)),
       RelojGlobo(new QTimer(this))
+{
+    PreparaControles();
+    Conecta();
+    // The reading text may take the focus; the window still sees its keys first.
+    VisorTexto->installEventFilter(this);
+    CreaAyudas();
+    FormCreate();
+}
+
+TFExamen::~TFExamen()
+{
+    TerminaAyudas();
+    FormDestroy();
+}
+
+void TFExamen::PreparaControles()
 {
     setObjectName(QStringLiteral("FExamen"));
     setWindowTitle(QStringLiteral("Zuvo Dorizuv"));
@@ -267,7 +274,10 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     RelojGlobo->setObjectName(QStringLiteral("RelojGlobo"));
     RelojGlobo->setSingleShot(false);
     Control->setObjectName(QStringLiteral("Control"));
+}
 
+void TFExamen::Conecta()
+{
     auto protegido = [this](auto f) { return [this, f](auto&&...) { Protegido(f); }; };
     connect(Nmalla1, &TNmalla::OnSelCelda, this, [this](QObject* s, int n, int v) {
         Protegido([&] { Nmalla1SelCelda(s, n, v); });
@@ -294,17 +304,6 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     // play says so, as a press that fails at once does.
     connect(Control, &TMediaPlayer::OnError, this,
             [] { ShowMessage("No se localiza archivo de audio ", TipoMensaje::Simple); });
-
-    // The reading text may take the focus; the window still sees its keys first.
-    VisorTexto->installEventFilter(this);
-    CreaAyudas();
-    FormCreate();
-}
-
-TFExamen::~TFExamen()
-{
-    TerminaAyudas();
-    FormDestroy();
 }
 
 void TFExamen::PonDialogoSalida(TFSalir& dialogo) { salir_ = &dialogo; }
@@ -334,9 +333,9 @@ void TFExamen::FormCreate()
 
 void TFExamen::FormActivate()
 {
-    if (Tag != 0)
+    if (panelColocado_)
         return;
-    Tag = 1;
+    panelColocado_ = true;
     Image1->move(0, 0);
     QSize pantalla = size();
     if (QScreen* s = QGuiApplication::primaryScreen())
@@ -376,20 +375,15 @@ void TFExamen::AjustaMalla(int n)
 
 void TFExamen::IniciaExamen(const TExamenListo& examen)
 {
-    hoja_ = examen.Hoja;
-    banco_ = examen.Banco;
-    hoja_->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+    flujo_.Inicia(examen.Hoja, examen.Banco, examen.RelojHoras, examen.RelojMinutos);
+    flujo_.Hoja()->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
         ReportaErrorGrabacion(archivo, error);
     };
-    MinutosSinGrabar = 0;
-    resultadosDados_ = false;
-    RelojHoras = examen.RelojHoras;
-    RelojMinutos = examen.RelojMinutos;
-    const int total = hoja_->Total_Reactivos();
+    const int total = flujo_.Total();
     AjustaMalla(total);
     if (examen.Retomada) {
         for (int p = 1; p <= total; ++p)
-            Nmalla1->PonValor(p, hoja_->Respuesta(p));
+            Nmalla1->PonValor(p, flujo_.Respuesta(p));
         Nmalla1->Redibuja();
         Nmalla1->show();
     }
@@ -414,66 +408,31 @@ void TFExamen::IniciaExamen(const TExamenListo& examen)
     Visor->LoadFromString(
         "<p></p><p></p><p><center><b>Para iniciar, presiona uno de los botones de la derecha o presiona la tecla "
         "&lt;Enter&gt; (Intro) en tu teclado para mostrar la primer pregunta.</b></center></p>");
-    Lreloj->setText(QString::fromStdString(TextoReloj()));
+    Lreloj->setText(QString::fromStdString(flujo_.TextoReloj()));
     IniciaAyudas(examen);
 }
 
 void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
 {
-    if (!hoja_)
-        return;
-    const TPermuta& hoja = *hoja_;
-    const TReactivo& banco = *banco_;
-    if (!Reloj->isActive() && !revision_)
-        Reloj->start();
-    const int n = hoja.NumReactivo(Numero);
-    lblSel->setText(QString::number(Numero));
-    Nmalla1->SetTag(Numero > 0 ? 1 : 0);
-    const bool grandes = sesion_.FuentesGrandes();
+    if (flujo_.Hoja())
+        MuestraPosicion(Numero);
+}
 
-    TLineas L;
-    banco.Pregunta(n, L);
+void TFExamen::MuestraPosicion(int Numero)
+{
+    flujo_.Muestra(Numero);
+    SigueReloj();
+    lblSel->setText(QString::number(Numero));
+    const bool grandes = sesion_.FuentesGrandes();
+    TLineas L = flujo_.Pregunta();
     if (grandes) {
         const bool largo = !L.empty() && L.front().size() >= 200;
         L.insert(L.begin(), largo ? "<FONT SIZE=\"2\">" : "<FONT SIZE=\"3\">");
         L.push_back("</FONT>");
     }
     Visor->LoadFromLines(L);
+    MuestraOpciones(grandes);
 
-    std::string tamano = "3";
-    if (grandes) {
-        for (int k = 1; k <= 5; ++k) {
-            if (hoja.OpcionReactivo(Numero, k) < 0)
-                continue;
-            banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
-            if (!L.empty() && L.front().size() >= 70) {
-                tamano = "2";
-                break;
-            }
-        }
-    }
-    for (int k = 1; k <= 5; ++k) {
-        // A place beyond the exam's option count stays empty: it has no
-        // option to show, and choosing it would record an answer that is no
-        // option at all.
-        if (hoja.OpcionReactivo(Numero, k) < 0) {
-            VOpc[k - 1]->LoadFromLines({});
-            continue;
-        }
-        banco.Opcion(n, hoja.OpcionReactivo(Numero, k) + 1, L);
-        TLineas vista = L;
-        if (grandes) {
-            vista.insert(vista.begin(), "<FONT SIZE=\"" + tamano + "\">");
-            vista.push_back("</FONT>");
-        }
-        VOpc[k - 1]->LoadFromLines(vista);
-        // A screen reader reads the option's text with its letter.
-        NOpc[k - 1]->setAccessibleDescription(VOpc[k - 1]->toPlainText().simplified());
-    }
-
-    HabilitaOpciones(true);
-    for (int k = 1; k <= 5; ++k)
-        NOpc[k - 1]->setEnabled(hoja.OpcionReactivo(Numero, k) >= 0);
     MarcaOpcion(0);
     if (GloboVisible) {
         RelojGlobo->stop();
@@ -487,69 +446,94 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
     Control->Close();
     Nmalla1->show();
 
-    const int r = hoja.Respuesta(Numero);
+    const int r = flujo_.Respuesta(Numero);
     if (r > 0 && r <= 5) {
         NOpc[r - 1]->SetSelected(true);
         NOpc[r - 1]->SetFontColor(Qt::black);
     }
-    if (revision_)
+    if (flujo_.EnRevision())
         MarcaRevision(Numero);
     MuestraMarca();
+    MuestraLectura(grandes);
+    MuestraMedio();
+}
 
-    const std::string texto = banco.ArchivoTexto(n);
-    if (!texto.empty()) {
-        Nmalla1->hide();
-        VisorTexto->show();
-        MuestraBotonesColorTextoExecute();
-        L.clear();
-        DecryptFromFile(sesion_.CarpetaDatos + texto, hoja.Llave(), L);
-        TextoLectura = Une(L);
-        if (TamanoTexto.empty())
-            TamanoTexto = grandes ? "2" : "3";
-        L.insert(L.begin(), "<FONT SIZE=\"" + TamanoTexto + "\">");
-        L.push_back("</FONT>");
-        VisorTexto->LoadFromLines(L);
-        BtnTexto->setEnabled(true);
-    }
-
-    const std::string medio = banco.ArchivoMedio(n);
-    if (!medio.empty()) {
-        const std::string extension = MayusculasAscii(Extension(sesion_.CarpetaDatos + medio));
-        if (extension.empty()) {
-            if (medio.find("_JPG") != std::string::npos) {
-                Nmalla1->hide();
-                QImage imagen;
-                CargaImagen(imagen, medio);
-                ImagenR->SetPicture(imagen);
-                BtnImg->setEnabled(true);
-                if (!GloboImagenDado) {
-                    ControlGlobo = BtnImg;
-                    THintInfoRec info{BtnImg->x(), BtnImg->y(), 0, 0,
-                                      "Presiona este boton para ocultar o mostrar la imagen."};
-                    ProgramaGlobo(info);
-                    GloboImagenDado = true;
-                }
-                ImagenR->show();
-                AcomodaImagen();
-            }
-        } else if (extension == ".BMP" || extension == ".JPG") {
-            Nmalla1->hide();
-            QImage imagen;
-            const std::string ruta = BuscaArchivo(sesion_.CarpetaDatos, medio);
-            if (!CargaArchivoImagen(imagen, ruta))
-                throw EArchivo(ruta, "no se puede leer la imagen");
-            ImagenR->SetPicture(imagen);
-            BtnImg->setEnabled(true);
-            ImagenR->show();
-            AcomodaImagen();
-        } else if (extension == ".WAV") {
-            if (Nmalla1->Visitas(Numero) < sesion_.Ajustes.MAX_VISITAS) {
-                Control->FileName = BuscaArchivo(sesion_.CarpetaDatos, medio);
-                BtnAudio->setEnabled(true);
-                Control->Open();
-            }
+void TFExamen::MuestraOpciones(bool grandes)
+{
+    TLineas L;
+    std::string tamano = "3";
+    for (int k = 1; grandes && k <= 5; ++k) {
+        if (flujo_.Opcion(k, L) && !L.empty() && L.front().size() >= 70) {
+            tamano = "2";
+            break;
         }
     }
+    HabilitaOpciones(true);
+    for (int k = 1; k <= 5; ++k) {
+        // A place beyond the exam's option count stays empty: it has no
+        // option to show, and choosing it would record an answer that is no
+        // option at all.
+        NOpc[k - 1]->setEnabled(flujo_.OpcionBanco(flujo_.Posicion(), k) >= 0);
+        if (!flujo_.Opcion(k, L)) {
+            VOpc[k - 1]->LoadFromLines({});
+            continue;
+        }
+        TLineas vista = L;
+        if (grandes) {
+            vista.insert(vista.begin(), "<FONT SIZE=\"" + tamano + "\">");
+            vista.push_back("</FONT>");
+        }
+        VOpc[k - 1]->LoadFromLines(vista);
+        MuestraEliminada(k);
+    }
+}
+
+void TFExamen::MuestraLectura(bool grandes)
+{
+    if (flujo_.ArchivoTexto().empty())
+        return;
+    Nmalla1->hide();
+    VisorTexto->show();
+    MuestraBotonesColorTextoExecute();
+    TLineas L = flujo_.LeeLectura();
+    TextoLectura = Une(L);
+    if (TamanoTexto.empty())
+        TamanoTexto = grandes ? "2" : "3";
+    L.insert(L.begin(), "<FONT SIZE=\"" + TamanoTexto + "\">");
+    L.push_back("</FONT>");
+    VisorTexto->LoadFromLines(L);
+    BtnTexto->setEnabled(true);
+}
+
+void TFExamen::MuestraMedio()
+{
+    using Tipo = TFlujoExamen::TMedio::Tipo;
+    const TFlujoExamen::TMedio medio = flujo_.Medio();
+    if (medio.Forma == Tipo::Clip) {
+        Control->FileName = medio.Nombre;
+        BtnAudio->setEnabled(true);
+        Control->Open();
+        return;
+    }
+    if (medio.Forma == Tipo::Ninguno)
+        return;
+    Nmalla1->hide();
+    QImage imagen;
+    if (medio.Forma == Tipo::ImagenDelPrograma) {
+        CargaImagen(imagen, medio.Nombre);
+    } else if (!CargaArchivoImagen(imagen, medio.Nombre)) {
+        throw EArchivo(medio.Nombre, "no se puede leer la imagen");
+    }
+    ImagenR->SetPicture(imagen);
+    BtnImg->setEnabled(true);
+    if (medio.Forma == Tipo::ImagenDelPrograma && !GloboImagenDado) {
+        ControlGlobo = BtnImg;
+        THintInfoRec info{BtnImg->x(), BtnImg->y(), 0, 0, "Presiona este boton para ocultar o mostrar la imagen."};
+        ProgramaGlobo(info);
+        GloboImagenDado = true;
+    }
+    ImagenR->show();
+    AcomodaImagen();
 }
 
 bool TFExamen::CargaArchivoImagen(QImage& destino, const std::string& ruta)
@@ -586,56 +570,54 @@ void TFExamen::HabilitaOpciones(bool on)
 
 void TFExamen::NOpc1MouseUp(QObject* Sender, Qt::MouseButton)
 {
-    if (Nmalla1->Tag() != 1 || revision_)
-        return;
     auto* boton = qobject_cast<TBtnCool*>(Sender);
     if (!boton)
         return;
     const int k = boton->Tag();
-    const int p = lblSel->text().toInt();
-    if (hoja_->OpcionReactivo(p, k) < 0)
+    if (!flujo_.Responde(k))
         return;
     MarcaOpcion(k);
-    hoja_->AsignaRespuesta(p, k);
-    Nmalla1->AsignaValor(p, k);
+    Nmalla1->AsignaValor(flujo_.Posicion(), k);
 }
 
-bool TFExamen::FormKeyPress(QChar tecla)
+bool TFExamen::FormKeyPress(QChar tecla, bool control)
 {
-    if (Nmalla1->Tag() != 1 || lblSel->text() != QString::number(Nmalla1->Seleccionada()))
-        return false;
+    using TOrden = TFlujoExamen::TOrden;
     const char c = static_cast<char>(tecla.toUpper().toLatin1());
-    if (revision_ && ((c >= 'A' && c <= 'E') || c == 'M'))
+    const TFlujoExamen::TTecla orden = flujo_.Tecla(c, control, Nmalla1->Seleccionada());
+    switch (orden.Orden) {
+    case TOrden::Ninguna:
+        return false;
+    case TOrden::Consumida:
         return true;
-    if (c >= 'A' && c <= 'E') {
-        const int k = c - 'A' + 1;
-        const int s = Nmalla1->Seleccionada();
-        if (hoja_->OpcionReactivo(s, k) < 0)
-            return true;
-        MarcaOpcion(k);
-        NOpc[k - 1]->SetSelected(true);
-        NOpc[k - 1]->SetFontColor(Qt::black);
-        hoja_->AsignaRespuesta(s, k);
-        Nmalla1->PonValor(s, k);
+    case TOrden::Responde:
+        if (flujo_.Responde(orden.Lugar)) {
+            MarcaOpcion(orden.Lugar);
+            NOpc[orden.Lugar - 1]->SetSelected(true);
+            NOpc[orden.Lugar - 1]->SetFontColor(Qt::black);
+            Nmalla1->PonValor(flujo_.Posicion(), orden.Lugar);
+        }
         return true;
-    }
-    if (c == 'I') {
+    case TOrden::Elimina:
+        AlternaEliminada(orden.Lugar);
+        return true;
+    case TOrden::Imagen:
         if (BtnImg->isEnabled())
             AlternaImagen();
         return true;
-    }
-    if (c == 'S') {
+    case TOrden::Audio:
         if (BtnAudio->isEnabled())
             TocaAudio();
         return true;
-    }
-    if (c == 'T') {
+    case TOrden::Texto:
         if (BtnTexto->isEnabled())
             AlternaTexto();
         return true;
-    }
-    if (c == 'M' && sesion_.Ajustes.MARCAS) {
+    case TOrden::Marca:
         AlternaMarca();
+        return true;
+    case TOrden::Pausa:
+        AlternaPausa();
         return true;
     }
     return false;
@@ -643,6 +625,9 @@ bool TFExamen::FormKeyPress(QChar tecla)
 
 bool TFExamen::FormKeyDown(int teclaQt)
 {
+    // During a break the question and the grid are away: nothing moves.
+    if (flujo_.EnPausa())
+        return false;
     const bool flecha = teclaQt == Qt::Key_Left || teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Right ||
                         teclaQt == Qt::Key_Down;
     const bool enter = teclaQt == Qt::Key_Return || teclaQt == Qt::Key_Enter;
@@ -683,44 +668,46 @@ void TFExamen::PregSigBtnClick()
     setFocus();
 }
 
-void TFExamen::keyPressEvent(QKeyEvent* e)
+bool TFExamen::DespachaTecla(const QKeyEvent& e)
 {
     bool manejada = false;
     Protegido([&] {
-        manejada = FormKeyDown(e->key());
-        if (!manejada && e->text().size() == 1)
-            manejada = FormKeyPress(e->text().front());
+        if (e.type() == QEvent::KeyRelease) {
+            manejada = !e.isAutoRepeat() && FormKeyUp(e.key());
+            return;
+        }
+        manejada = FormKeyDown(e.key());
+        // Ctrl with a letter brings a control character, which no key of the
+        // exam ever matched: the letter itself goes to the flow instead.
+        const Qt::KeyboardModifiers otros = Qt::AltModifier | Qt::MetaModifier;
+        if (!manejada && (e.modifiers() & Qt::ControlModifier) && !(e.modifiers() & otros)) {
+            if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+                manejada = FormKeyPress(QChar(static_cast<char16_t>(e.key())), true);
+            return;
+        }
+        if (!manejada && e.text().size() == 1)
+            manejada = FormKeyPress(e.text().front());
     });
-    if (!manejada)
+    return manejada;
+}
+
+void TFExamen::keyPressEvent(QKeyEvent* e)
+{
+    if (!DespachaTecla(*e))
         QWidget::keyPressEvent(e);
 }
 
 void TFExamen::keyReleaseEvent(QKeyEvent* e)
 {
-    bool manejada = false;
-    if (!e->isAutoRepeat())
-        Protegido([&] { manejada = FormKeyUp(e->key()); });
-    if (!manejada)
+    if (!DespachaTecla(*e))
         QWidget::keyReleaseEvent(e);
 }
 
 bool TFExamen::eventFilter(QObject* objeto, QEvent* evento)
 {
     // Key preview: the window handles the keys of the reading text first.
-    if (objeto == VisorTexto && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease)) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        bool manejada = false;
-        Protegido([&] {
-            if (evento->type() == QEvent::KeyPress) {
-                manejada = FormKeyDown(tecla->key());
-                if (!manejada && tecla->text().size() == 1)
-                    manejada = FormKeyPress(tecla->text().front());
-            } else if (!tecla->isAutoRepeat()) {
-                manejada = FormKeyUp(tecla->key());
-            }
-        });
-        return manejada;
-    }
+    if (objeto == VisorTexto && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease))
+        return DespachaTecla(*static_cast<QKeyEvent*>(evento));
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -866,9 +853,11 @@ void TFExamen::AcomodaImagen()
 void TFExamen::TocaAudio()
 {
     try {
+        // The grid's current cell, as the visit has always been counted on.
         const int actual = Nmalla1->Actual();
-        if (Nmalla1->Visitas(actual) < sesion_.Ajustes.MAX_VISITAS) {
+        if (flujo_.ToquesRestantes(actual) > 0) {
             Control->Play();
+            flujo_.CuentaToque(actual);
             Nmalla1->CuentaVisita(actual);
         } else {
             BtnAudio->setEnabled(false);

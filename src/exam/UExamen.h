@@ -12,12 +12,20 @@
 // the exit dialog (PonDialogoSalida), and the two signals. Everything else
 // is the window's own; its controls carry their layout names as objectName.
 //
+// What the exam decides (the position on screen, answering, what a key
+// means, media and their plays, the clock, flags, struck options, breaks,
+// the review) is TFlujoExamen's: this window shows what the flow says and
+// hands it the applicant's keys and clicks. A question reaches the screen
+// in one place, MuestraPosicion; a key in one place, DespachaTecla.
+//
 // UExamen.cpp: set-up, question presentation, answering, navigation and the
 // reading aids. UExamenReloj.cpp: the clock, saving, and the end of the exam.
+// UExamenAyudas.cpp: the applicant's aids, the review, struck options and
+// breaks.
 #pragma once
 
+#include "exam/FlujoExamen.h"
 #include "exam/InicioExamen.h"
-#include "exam/Marcas.h"
 
 #include <QImage>
 #include <QWidget>
@@ -28,6 +36,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class TCalificacion;
 class QTimer;
@@ -64,7 +73,7 @@ public:
     void PonDialogoSalida(TFSalir& dialogo);
 
     // The sheet of the exam taken over by IniciaExamen; nullptr before.
-    const TPermuta* Hoja() const { return hoja_.get(); }
+    const TPermuta* Hoja() const { return flujo_.Hoja(); }
 
     // The clock's one-second step and the hint balloon's step, which their
     // timers ("Reloj", "RelojGlobo") run; a test runs them to move time
@@ -107,12 +116,21 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    // The controls' properties beyond their layout, and the wiring of their
+    // events to the handlers.
+    void PreparaControles();
+    void Conecta();
     void FormCreate();
     void FormActivate();
     void FormDestroy();
 
     // Question presentation.
     void Nmalla1SelCelda(QObject* Sender, int Numero, int Valor);
+    // The one place a position reaches the screen, with everything it brings.
+    void MuestraPosicion(int Numero);
+    void MuestraOpciones(bool grandes);
+    void MuestraLectura(bool grandes);
+    void MuestraMedio();
     // Sizes the grid for n items: whole rows, the cells after n disabled.
     void AjustaMalla(int n);
     static bool CargaArchivoImagen(QImage& destino, const std::string& ruta);
@@ -122,8 +140,11 @@ private:
     void NOpc1MouseUp(QObject* Sender, Qt::MouseButton Button);
     void MarcaOpcion(int k);
     void HabilitaOpciones(bool on);
+    // The one way in of a key pressed on the window or its reading text;
+    // true when it was handled.
+    bool DespachaTecla(const QKeyEvent& e);
     // True when the key was handled.
-    bool FormKeyPress(QChar tecla);
+    bool FormKeyPress(QChar tecla, bool control = false);
     bool FormKeyDown(int teclaQt);
     void PregAntBtnClick();
     void PregSigBtnClick();
@@ -151,8 +172,8 @@ private:
     bool FormKeyUp(int teclaQt);
     // Always refuses.
     bool FormCloseQuery();
-    // The clock as shown in Lreloj.
-    std::string TextoReloj() const;
+    // The clock's timer runs while the flow's clock does.
+    void SigueReloj();
 
     // The applicant's aids (UExamenAyudas.cpp), each switched by a setting
     // that is off by default: the time left and its warnings, flags for
@@ -160,20 +181,23 @@ private:
     void CreaAyudas();
     void IniciaAyudas(const TExamenListo& examen);
     void TerminaAyudas();
-    // Seconds left before the time limit, never below 0.
-    int SegundosRestantes() const;
-    // The time-left label and the warnings due; run by each clock step.
-    void ActualizaRestante();
+    // The time-left label, and the balloon of a warning due (minutes; 0 none).
+    void ActualizaRestante(int aviso = 0);
     void AlternaMarca();
     // The flag button's look and check follow the position on screen.
     void MuestraMarca();
     // Where a warning of the time left points: clear of the label's text.
     QWidget* AnclaAviso();
     void GrabaMarcasJunto(const std::string& hoja);
-    // "Sin responder: N · Marcadas: M", or empty when the exit dialog keeps
-    // its plain question.
-    std::string ResumenSalida() const;
     void MuestraAyudaTeclas();
+    // Struck options (Ctrl+letter): the flow's decision, the strike drawn
+    // over place k's text and told to a screen reader.
+    void AlternaEliminada(int k);
+    void MuestraEliminada(int k);
+    // Breaks (P and PausaBtn): the panel over the question while one lasts.
+    void CreaPausa();
+    void AlternaPausa();
+    void MuestraPausa();
     // The review's marks on the options of position p, and its end.
     void MarcaRevision(int p);
     // The review's summary and legend, placed clear of the panel.
@@ -191,9 +215,8 @@ private:
     TSesion& sesion_;
     TFSalir* salir_ = nullptr;
 
-    // The sheet and the item bank of the exam, from the exam start.
-    std::shared_ptr<TPermuta> hoja_;
-    std::shared_ptr<TReactivo> banco_;
+    // The exam's rules and state, from the exam start on.
+    TFlujoExamen flujo_;
 
     // Controls, named as in the layout.
     QWidget* const Panel1;
@@ -237,28 +260,20 @@ private:
     std::string TextoGlobo;
     bool GloboVisible = false;
     int DuracionGlobo = 3000;
-    int Tag = 0;
-
-    // Clock fields.
-    int RelojHoras = 0;
-    int RelojMinutos = 0;
-    int RelojSegundos = 0;
-    int MinutosSinGrabar = 0;
-    // The exam has ended and its results have been shown.
-    bool resultadosDados_ = false;
+    // The panel has been placed on the screen (at the first activation).
+    bool panelColocado_ = false;
 
     // The applicant's aids.
     QLabel* LRestante = nullptr;
     QWidget* anclaAviso_ = nullptr;
     TLMDSpeedButton* MarcaBtn = nullptr;
-    // The warning minutes, largest first, and those still to be given.
-    std::vector<int> avisos_;
-    std::vector<int> avisosPendientes_;
-    TMarcas marcas_;
+    TLMDSpeedButton* PausaBtn = nullptr;
+    QLabel* PanelPausa = nullptr;
+    // What a break hid, shown again when it ends.
+    std::vector<QWidget*> ocultosEnPausa_;
     // False when a flags file could not be set aside: it is then never
     // written over.
     bool marcasGrabables_ = true;
     std::vector<std::shared_future<void>> grabacionesMarcas_;
-    bool revision_ = false;
     QLabel* lblRevision = nullptr;
 };

@@ -37,6 +37,9 @@
 #include "session/Sesion.h"
 
 #include <QLabel>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,29 +54,6 @@ const QColor Aqua(0x00, 0xFF, 0xFF);
 constexpr int DuracionAviso = 6000;
 // How long the key help stays up.
 constexpr int DuracionAyuda = 10000;
-
-// The minutes of a comma list, each a whole number above 0, largest first,
-// without repeats; anything else in the list is left out.
-std::vector<int> MinutosDeAviso(const std::string& lista)
-{
-    std::vector<int> minutos;
-    std::size_t inicio = 0;
-    while (inicio <= lista.size()) {
-        std::size_t coma = lista.find(',', inicio);
-        if (coma == std::string::npos)
-            coma = lista.size();
-        std::string pieza = lista.substr(inicio, coma - inicio);
-        pieza.erase(0, pieza.find_first_not_of(' '));
-        pieza.erase(pieza.find_last_not_of(' ') + 1);
-        int m = 0;
-        if (!pieza.empty() && TextoAEntero(pieza, m) && m > 0)
-            minutos.push_back(m);
-        inicio = coma + 1;
-    }
-    std::sort(minutos.begin(), minutos.end(), std::greater<>());
-    minutos.erase(std::unique(minutos.begin(), minutos.end()), minutos.end());
-    return minutos;
-}
 
 // The review's colours: right, wrong, and "no sé" or not answered.
 const QColor Acierto(0x00, 0xA0, 0x00);
@@ -146,32 +126,24 @@ void TFExamen::CreaAyudas()
         MuestraMarca();
         setFocus();
     });
+    CreaPausa();
 }
 
 void TFExamen::IniciaAyudas(const TExamenListo& examen)
 {
     const TAjustes& a = sesion_.Ajustes;
-    avisos_ = a.TIENE_LIMITE ? MinutosDeAviso(a.AVISOS) : std::vector<int>{};
-    // Warnings whose minute has already passed were given before the
-    // sheet was left: a resumed exam gives only the ones still ahead.
-    const int restantes = SegundosRestantes();
-    avisosPendientes_.clear();
-    for (int m : avisos_) {
-        if (m * 60 < restantes)
-            avisosPendientes_.push_back(m);
-    }
-    LRestante->setVisible(a.MUESTRA_RESTANTE && a.TIENE_LIMITE);
+    LRestante->setVisible(flujo_.MuestraRestante());
     ActualizaRestante();
+    PausaBtn->setVisible(sesion_.Adaptaciones.Pausas);
 
-    marcas_.Limpia();
     marcasGrabables_ = true;
     MarcaBtn->setVisible(a.MARCAS);
-    if (!a.MARCAS)
+    if (!flujo_.GuardaMarcas())
         return;
     const std::string archivo = TMarcas::ArchivoDe(RutaHoja(sesion_.CarpetaResultados));
     try {
         if (examen.Retomada) {
-            marcas_.Lee(archivo, hoja_->Llave(), hoja_->Total_Reactivos());
+            flujo_.Marcas().Lee(archivo, flujo_.Hoja()->Llave(), flujo_.Total());
         } else if (std::filesystem::exists(archivo)) {
             // The flags of a sheet that is no longer there: kept aside,
             // never taken for the new sheet's.
@@ -181,13 +153,17 @@ void TFExamen::IniciaAyudas(const TExamenListo& examen)
         marcasGrabables_ = false;
         MuestraExcepcion(e);
     }
-    for (int p : marcas_.Posiciones())
+    if (!a.MARCAS)
+        return;
+    for (int p : flujo_.Marcas().Posiciones())
         Nmalla1->PonBandera(p, true);
     Nmalla1->Redibuja();
 }
 
 void TFExamen::TerminaAyudas()
 {
+    // A break still going on when the window goes counts up to now.
+    flujo_.CierraPausa();
     for (const auto& g : grabacionesMarcas_) {
         if (g.valid())
             g.wait();
@@ -195,26 +171,12 @@ void TFExamen::TerminaAyudas()
     grabacionesMarcas_.clear();
 }
 
-int TFExamen::SegundosRestantes() const
+void TFExamen::ActualizaRestante(int aviso)
 {
-    const int restantes = sesion_.Ajustes.LIMITE * 60 - sesion_.Minutos * 60 - RelojSegundos;
-    return std::max(0, restantes);
-}
-
-void TFExamen::ActualizaRestante()
-{
-    const int restantes = SegundosRestantes();
-    if (!LRestante->isHidden()) {
-        LRestante->setText(AQString("Quedan " + DosDigitos(restantes / 3600) + ":" +
-                                    DosDigitos(restantes / 60 % 60) + ":" + DosDigitos(restantes % 60)));
-    }
-    int vencido = 0;
-    while (!avisosPendientes_.empty() && avisosPendientes_.front() * 60 >= restantes) {
-        vencido = avisosPendientes_.front();
-        avisosPendientes_.erase(avisosPendientes_.begin());
-    }
-    if (vencido > 0)
-        MuestraGlobo(TextoAviso(vencido), LRestante->isHidden() ? static_cast<QWidget*>(Lreloj) : AnclaAviso(),
+    if (!LRestante->isHidden())
+        LRestante->setText(AQString(flujo_.TextoRestante()));
+    if (aviso > 0)
+        MuestraGlobo(TextoAviso(aviso), LRestante->isHidden() ? static_cast<QWidget*>(Lreloj) : AnclaAviso(),
                      DuracionAviso);
 }
 
@@ -237,19 +199,15 @@ QWidget* TFExamen::AnclaAviso()
 
 void TFExamen::AlternaMarca()
 {
-    if (!sesion_.Ajustes.MARCAS || !hoja_ || Nmalla1->Tag() != 1)
+    if (!flujo_.AlternaMarca())
         return;
-    const int p = lblSel->text().toInt();
-    if (p < 1 || p > hoja_->Total_Reactivos())
-        return;
-    Nmalla1->PonBandera(p, marcas_.Alterna(p));
+    Nmalla1->PonBandera(flujo_.Posicion(), flujo_.Marcada());
     MuestraMarca();
 }
 
 void TFExamen::MuestraMarca()
 {
-    const int p = lblSel->text().toInt();
-    const bool marcada = Nmalla1->Tag() == 1 && marcas_.Marcada(p);
+    const bool marcada = flujo_.Marcada();
     MarcaBtn->setChecked(marcada);
     // Flagged, the button is lit the other way round (the letter in orange on
     // a dark face); a position without a flag shows the plain orange face.
@@ -262,31 +220,14 @@ void TFExamen::MuestraMarca()
 
 void TFExamen::GrabaMarcasJunto(const std::string& hoja)
 {
-    if (!sesion_.Ajustes.MARCAS || !marcasGrabables_ || !hoja_)
+    if (!flujo_.GuardaMarcas() || !marcasGrabables_ || !flujo_.Hoja())
         return;
     std::erase_if(grabacionesMarcas_, [](const std::shared_future<void>& g) {
         return !g.valid() || g.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    grabacionesMarcas_.push_back(marcas_.Graba(
-        TMarcas::ArchivoDe(hoja), hoja_->Llave(), hoja_->Total_Reactivos(), this,
+    grabacionesMarcas_.push_back(flujo_.Marcas().Graba(
+        TMarcas::ArchivoDe(hoja), flujo_.Hoja()->Llave(), flujo_.Total(), this,
         [this](const std::string& archivo, const std::string& error) { ReportaErrorGrabacion(archivo, error); }));
-}
-
-std::string TFExamen::ResumenSalida() const
-{
-    const TAjustes& a = sesion_.Ajustes;
-    if (!(a.MARCAS || a.MUESTRA_RESTANTE) || !hoja_)
-        return {};
-    int sinResponder = 0;
-    for (int p = 1; p <= hoja_->Total_Reactivos(); ++p) {
-        if (hoja_->Respuesta(p) == 0)
-            ++sinResponder;
-    }
-    std::string resumen = "Sin responder: " + std::to_string(sinResponder);
-    // Without flags there is nothing flagged to speak of.
-    if (a.MARCAS)
-        resumen += " \xB7 Marcadas: " + std::to_string(marcas_.Cuantas());
-    return resumen;
 }
 
 void TFExamen::MuestraAyudaTeclas()
@@ -297,16 +238,21 @@ void TFExamen::MuestraAyudaTeclas()
                           "T: texto de lectura    I: imagen    S: sonido\n");
     if (sesion_.Ajustes.MARCAS)
         texto += W("M: marcar la pregunta para revisarla\n");
+    if (sesion_.Adaptaciones.Eliminador)
+        texto += W("Ctrl + a - e: tachar o recuperar una opción\n");
+    if (sesion_.Adaptaciones.Pausas)
+        texto += W("P: pausa\n");
     texto += W("Escape: salir del examen");
     MuestraGlobo(texto, SalirExamenBtn, DuracionAyuda);
 }
 
 void TFExamen::Revisa(const TCalificacion& calificacion)
 {
-    if (!hoja_ || revision_)
+    if (!flujo_.Hoja() || flujo_.EnRevision())
         return;
-    revision_ = true;
-    Reloj->stop();
+    flujo_.PonRevision(true);
+    MuestraPausa();
+    SigueReloj();
     if (!lblRevision) {
         lblRevision = new QLabel(this);
         lblRevision->setObjectName(QStringLiteral("lblRevision"));
@@ -341,11 +287,11 @@ void TFExamen::Revisa(const TCalificacion& calificacion)
     // Time left and flagging have no meaning once the exam has ended.
     LRestante->hide();
     MarcaBtn->hide();
+    PausaBtn->hide();
 
-    const int total = hoja_->Total_Reactivos();
-    for (int p = 1; p <= total; ++p) {
-        const int r = hoja_->Respuesta(p);
-        Nmalla1->PonTinte(p, ColorDeRespuesta(r > 0 ? hoja_->OpcionReactivo(p, r) : -1));
+    for (int p = 1; p <= flujo_.Total(); ++p) {
+        const int r = flujo_.Respuesta(p);
+        Nmalla1->PonTinte(p, ColorDeRespuesta(r > 0 ? flujo_.OpcionBanco(p, r) : -1));
     }
     Nmalla1->Redibuja();
     show();
@@ -387,10 +333,9 @@ void TFExamen::AcomodaRevision()
 
 void TFExamen::MarcaRevision(int p)
 {
-    const int r = hoja_->Respuesta(p);
-    const int n = hoja_->NumReactivo(p);
+    const int r = flujo_.Respuesta(p);
     for (int k = 1; k <= 5; ++k) {
-        const int banco = hoja_->OpcionReactivo(p, k);
+        const int banco = flujo_.OpcionBanco(p, k);
         if (banco < 0)
             continue;
         std::string marca;
@@ -413,7 +358,7 @@ void TFExamen::MarcaRevision(int p)
         if (marca.empty())
             continue;
         TLineas L;
-        banco_->Opcion(n, banco + 1, L);
+        flujo_.Opcion(k, L);
         L.insert(L.begin(), marca);
         VOpc[k - 1]->LoadFromLines(L);
     }
@@ -421,9 +366,9 @@ void TFExamen::MarcaRevision(int p)
 
 void TFExamen::TerminaRevision()
 {
-    if (!revision_)
+    if (!flujo_.EnRevision())
         return;
-    revision_ = false;
+    flujo_.PonRevision(false);
     for (int p = 1; p <= Nmalla1->Habilitados(); ++p)
         Nmalla1->PonTinte(p, QColor());
     Nmalla1->Redibuja();
@@ -431,8 +376,9 @@ void TFExamen::TerminaRevision()
         lblRevision->hide();
     SalirExamenBtn->setText(QString::fromUtf8("Salir de la guía"));
     const TAjustes& a = sesion_.Ajustes;
-    LRestante->setVisible(a.MUESTRA_RESTANTE && a.TIENE_LIMITE);
+    LRestante->setVisible(flujo_.MuestraRestante());
     MarcaBtn->setVisible(a.MARCAS);
+    PausaBtn->setVisible(sesion_.Adaptaciones.Pausas);
     emit FinRevision();
 }
 
@@ -445,4 +391,104 @@ void TFExamen::MuestraGlobo(const std::string& texto, QWidget* control, int dura
     GloboVisible = true;
     RelojGlobo->setInterval(duracion);
     RelojGlobo->start();
+}
+
+void TFExamen::AlternaEliminada(int k)
+{
+    if (flujo_.AlternaEliminada(k))
+        MuestraEliminada(k);
+}
+
+void TFExamen::MuestraEliminada(int k)
+{
+    ThtmlLite* vista = VOpc[k - 1];
+    const bool eliminada = flujo_.Eliminada(k) && !flujo_.EnRevision();
+    QTextCursor todo(vista->document());
+    todo.select(QTextCursor::Document);
+    QTextCharFormat tachado;
+    tachado.setFontStrikeOut(eliminada);
+    todo.mergeCharFormat(tachado);
+    // A screen reader reads the option's text with its letter, and hears
+    // first that it is struck through.
+    const QString texto = vista->toPlainText().simplified();
+    NOpc[k - 1]->setAccessibleDescription(eliminada ? QStringLiteral("eliminada: ") + texto : texto);
+}
+
+void TFExamen::CreaPausa()
+{
+    PausaBtn = new TLMDSpeedButton(QStringLiteral("P"), Panel1);
+    PausaBtn->setObjectName(QStringLiteral("PausaBtn"));
+    PausaBtn->setGeometry(592, 480, 40, 25);
+    PausaBtn->setFont(MarcaBtn->font());
+    PausaBtn->SetFace(QColor(0x00, 0xC0, 0xC0), Qt::black, Qt::white);
+    PausaBtn->setFocusPolicy(Qt::NoFocus);
+    PausaBtn->setToolTip(QStringLiteral("Pausa: detiene el reloj (tecla P)"));
+    PausaBtn->setAccessibleName(QStringLiteral("Pausa"));
+    PausaBtn->hide();
+    connect(PausaBtn, &TLMDSpeedButton::OnClick, this, [this] {
+        try {
+            AlternaPausa();
+        } catch (const std::exception& e) {
+            MuestraExcepcion(e);
+        }
+        setFocus();
+    });
+
+    PanelPausa = new QLabel(QStringLiteral("Pausa - pulse P para continuar"), Panel1);
+    PanelPausa->setObjectName(QStringLiteral("PanelPausa"));
+    // Everything above the bottom row of buttons: the question, the options,
+    // the grid and the reading aids; the clock stays in view above it.
+    PanelPausa->setGeometry(0, 0, 639, 478);
+    PanelPausa->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(22);
+    f.setBold(true);
+    PanelPausa->setFont(f);
+    QPalette p = PanelPausa->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Window));
+    p.setColor(QPalette::WindowText, Qt::white);
+    PanelPausa->setPalette(p);
+    PanelPausa->setAutoFillBackground(true);
+    PanelPausa->hide();
+}
+
+void TFExamen::AlternaPausa()
+{
+    if (flujo_.AlternaPausa())
+        MuestraPausa();
+}
+
+void TFExamen::MuestraPausa()
+{
+    const bool pausa = flujo_.EnPausa();
+    if (pausa == PanelPausa->isVisible())
+        return;
+    if (pausa) {
+        if (GloboVisible) {
+            RelojGlobo->stop();
+            LMDMessageHint1->HideMessage();
+            GloboVisible = false;
+        }
+        // Hidden, not only covered: a screen reader does not read what a
+        // break puts away either.
+        ocultosEnPausa_.clear();
+        for (QWidget* w : Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w == Image1 || w == Lreloj || w == LRestante || w == PausaBtn || w == SalirExamenBtn ||
+                w == PanelPausa || w->isHidden())
+                continue;
+            ocultosEnPausa_.push_back(w);
+            w->hide();
+        }
+        PanelPausa->show();
+        PanelPausa->raise();
+        Lreloj->raise();
+        LRestante->raise();
+        PausaBtn->setAccessibleName(QStringLiteral("Continuar"));
+    } else {
+        PanelPausa->hide();
+        for (QWidget* w : ocultosEnPausa_)
+            w->show();
+        ocultosEnPausa_.clear();
+        PausaBtn->setAccessibleName(QStringLiteral("Pausa"));
+    }
 }

@@ -116,84 +116,62 @@ private:
 
 }  // namespace
 
-std::string TFExamen::DosDigitos(int n)
-{
-    std::string texto = std::to_string(n);
-    return texto.size() == 1 ? "0" + texto : texto;
-}
+std::string TFExamen::DosDigitos(int n) { return TFlujoExamen::DosDigitos(n); }
 
-std::string TFExamen::TextoReloj() const
+void TFExamen::SigueReloj()
 {
-    return DosDigitos(RelojHoras) + ":" + DosDigitos(RelojMinutos) + ":" + DosDigitos(RelojSegundos);
+    if (!flujo_.RelojCorre())
+        Reloj->stop();
+    else if (!Reloj->isActive())
+        Reloj->start();
 }
 
 void TFExamen::RelojTimer()
 {
-    if (RelojSegundos < 59) {
-        ++RelojSegundos;
-    } else {
-        if (RelojMinutos < 59) {
-            ++RelojMinutos;
-        } else {
-            RelojHoras = RelojHoras < 23 ? RelojHoras + 1 : 0;
-            RelojMinutos = 0;
-        }
-        // A periodic save writes the minutes elapsed before this one.
-        GrabaPeriodico();
-        ++sesion_.Minutos;
-        RelojSegundos = 0;
-    }
-    Lreloj->setText(QString::fromStdString(TextoReloj()));
-    ActualizaRestante();
+    const TFlujoExamen::TPaso paso = flujo_.Tic([this] { GrabaPeriodico(); });
+    Lreloj->setText(QString::fromStdString(flujo_.TextoReloj()));
+    ActualizaRestante(paso.Aviso);
+    if (!paso.Fin)
+        return;
     const TAjustes& a = sesion_.Ajustes;
-    if (sesion_.Minutos >= a.LIMITE && a.TIENE_LIMITE) {
-        Reloj->stop();
-        // The time ran out while the applicant was being asked whether to
-        // leave: the question is moot, and answering it must not end the
-        // exam a second time.
-        if (salir_ && salir_->isVisible())
-            salir_->Descarta();
-        GrabaResultados();
-        TAvisosExamen::De(this).MuestraFin(
-            "Fin de examen. Tiempo transcurido :" + std::to_string(a.LIMITE) + " minutos", TipoMensaje::Simple);
-        TerminaExamen();
-    }
+    SigueReloj();
+    // The time ran out while the applicant was being asked whether to
+    // leave: the question is moot, and answering it must not end the
+    // exam a second time.
+    if (salir_ && salir_->isVisible())
+        salir_->Descarta();
+    GrabaResultados();
+    TAvisosExamen::De(this).MuestraFin(
+        "Fin de examen. Tiempo transcurido :" + std::to_string(a.LIMITE) + " minutos", TipoMensaje::Simple);
+    TerminaExamen();
 }
 
-void TFExamen::GrabaPeriodico()
-{
-    const int grabar = sesion_.Ajustes.GRABAR;
-    if (MinutosSinGrabar >= grabar)
-        return;
-    ++MinutosSinGrabar;
-    if (MinutosSinGrabar == grabar) {
-        MinutosSinGrabar = 0;
-        GrabaResultados();
-    }
-}
+// The flow has decided that a periodic save is due.
+void TFExamen::GrabaPeriodico() { GrabaResultados(); }
 
 void TFExamen::GrabaResultados()
 {
     const TSesion& s = sesion_;
-    if (s.Ajustes.NOGRABANADA || !hoja_ || revision_)
+    if (!flujo_.Graba())
         return;
+    TPermuta* const hoja = flujo_.Hoja();
     TAvisosExamen& avisos = TAvisosExamen::De(this);
     avisos.NuevaRonda();
     const std::string minutos = std::to_string(s.Minutos);
     const std::string principal = RutaHoja(s.CarpetaResultados);
     const std::string respaldo = RutaHoja(s.CarpetaRespaldo);
     const std::string& registro = s.Aspirante.Texto();
-    if (!hoja_->GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
+    if (!hoja->GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaPrincipal(principal);
     GrabaMarcasJunto(principal);
     // A second copy asked for by the applicant's record; its outcome is not reported.
     if (s.Aspirante.Campo(8) == "1") {
-        hoja_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
+        hoja->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
         GrabaMarcasJunto(respaldo);
     }
     if (!s.Ajustes.RESPALDO)
         return;
-    if (!hoja_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
+    if (!hoja->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaRespaldo(respaldo, principal);
     GrabaMarcasJunto(respaldo);
 }
@@ -216,11 +194,15 @@ void TFExamen::ReportaErrorGrabacion(const std::string& archivo, const std::stri
 
 void TFExamen::TerminaExamen()
 {
-    Reloj->stop();
+    // A break in progress counts up to the end, before the results take it.
+    flujo_.CierraPausa();
+    MuestraPausa();
+    flujo_.DetieneReloj();
+    SigueReloj();
     Control->Close();
-    if (sesion_.Ajustes.MUESTRA && hoja_) {
-        resultadosDados_ = true;
-        emit MuestraResultados(*hoja_);
+    if (sesion_.Ajustes.MUESTRA && flujo_.Hoja()) {
+        flujo_.PonResultadosDados();
+        emit MuestraResultados(*flujo_.Hoja());
     }
 }
 
@@ -228,7 +210,7 @@ bool TFExamen::ConfirmaSalida()
 {
     if (!salir_)
         return false;
-    salir_->PonResumen(ResumenSalida());
+    salir_->PonResumen(flujo_.ResumenSalida());
     const bool sale = salir_->Pregunta();
     repaint();
     if (!sale)
@@ -239,13 +221,13 @@ bool TFExamen::ConfirmaSalida()
 
 void TFExamen::SalirExamenBtnClick()
 {
-    if (revision_) {
+    if (flujo_.EnRevision()) {
         TerminaRevision();
         return;
     }
     // The sitting has been scored and its results shown: it is over, and
     // leaving it again would score it, and keep it, a second time.
-    if (resultadosDados_)
+    if (flujo_.ResultadosDados())
         return;
     if (ConfirmaSalida())
         TerminaExamen();
@@ -253,7 +235,7 @@ void TFExamen::SalirExamenBtnClick()
 
 bool TFExamen::FormKeyUp(int teclaQt)
 {
-    if (teclaQt == Qt::Key_Escape && revision_) {
+    if (teclaQt == Qt::Key_Escape && flujo_.EnRevision()) {
         TerminaRevision();
         return true;
     }

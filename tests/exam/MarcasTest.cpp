@@ -63,6 +63,11 @@ const Ilegible ilegibles[] = {
     {"PosicionFueraDeLaHoja", {"Ver 1.0 Marcas", "9", "10"}},
     {"PosicionCero", {"Ver 1.0 Marcas", "9", "0"}},
     {"RenglonQueNoEsNumero", {"Ver 1.0 Marcas", "9", "x"}},
+    // Struck options belong to the second version only.
+    {"EliminadasEnLaVersion10", {"Ver 1.0 Marcas", "9", "1", "Eliminadas", "1,2"}},
+    {"EliminadaSinLugar", {"Ver 1.1 Marcas", "9", "Eliminadas", "3"}},
+    {"EliminadaEnLugar6", {"Ver 1.1 Marcas", "9", "Eliminadas", "3,6"}},
+    {"EliminadaFueraDeLaHoja", {"Ver 1.1 Marcas", "9", "Eliminadas", "10,1"}},
 };
 
 class MarcasIlegibles : public ::testing::TestWithParam<Ilegible> {};
@@ -86,6 +91,34 @@ TEST_P(MarcasIlegibles, SeApartanSinPerderseYNoDejanMarcas)
 
 INSTANTIATE_TEST_SUITE_P(Marcas, MarcasIlegibles, ::testing::ValuesIn(ilegibles),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Marcas, LasOpcionesEliminadasVanTrasLasMarcasEnLaVersion11YSeLeenDeNuevo)
+{
+    AplicacionDePrueba();
+    CarpetaTemporal tmp;
+    const std::string archivo = tmp / "1234.mrc";
+    TMarcas m;
+    m.Alterna(2);
+    EXPECT_TRUE(m.AlternaEliminada(5, 3));
+    EXPECT_TRUE(m.AlternaEliminada(1, 4));
+    EXPECT_TRUE(m.AlternaEliminada(1, 1));
+    EXPECT_FALSE(m.AlternaEliminada(1, 1));
+    QObject receptor;
+    m.Graba(archivo, LlavePrueba, 9, &receptor, [](const std::string&, const std::string&) {}).wait();
+    EXPECT_EQ(LeeCifrado(archivo), (TLineas{"Ver 1.1 Marcas", "9", "2", "Eliminadas", "1,4", "5,3"}));
+    TMarcas leidas;
+    EXPECT_EQ(leidas.Lee(archivo, LlavePrueba, 9), TMarcas::Lectura::Leida);
+    EXPECT_EQ(leidas.Posiciones(), m.Posiciones());
+    EXPECT_EQ(leidas.Eliminadas(), m.Eliminadas());
+
+    // A file of the first version still reads, with nothing struck; and
+    // without struck options the first version is what is written.
+    EscribeCifrado(archivo, {"Ver 1.0 Marcas", "9", "3"});
+    EXPECT_EQ(leidas.Lee(archivo, LlavePrueba, 9), TMarcas::Lectura::Leida);
+    EXPECT_TRUE(leidas.Marcada(3));
+    EXPECT_TRUE(leidas.Eliminadas().empty());
+    EXPECT_EQ(leidas.Lineas(9), (TLineas{"Ver 1.0 Marcas", "9", "3"}));
+}
 
 TEST(Marcas, UnArchivoConOtraLlaveEsIlegible)
 {

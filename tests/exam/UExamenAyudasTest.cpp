@@ -1,5 +1,5 @@
 // The applicant's aids on the exam window: the time left and its warnings,
-// flags for review and their file, the key help. The clock is driven through
+// flags for review and their file, the key help, struck options and breaks. The clock is driven through
 // its handler; balloons are read from the balloon component.
 #include "ExamenDePrueba.h"
 
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <string>
@@ -481,5 +482,136 @@ INSTANTIATE_TEST_SUITE_P(
                       PantallaRevision{"Escala125En1280x1024", 1.25, QSize(1280, 1024)},
                       PantallaRevision{"Escala175En1280x1024", 1.75, QSize(1280, 1024)}),
     [](const ::testing::TestParamInfo<PantallaRevision>& i) { return std::string(i.param.nombre); });
+
+
+// Struck options and breaks, through the applicant's keys.
+class Adaptaciones : public Ayudas {
+protected:
+    void Control(Qt::Key k) { QTest::keyClick(examen.get(), k, Qt::ControlModifier); }
+    bool Tachada(int k) const
+    {
+        const std::string nombre = "VOpc" + std::to_string(k);
+        return C<ThtmlLite>(nombre.c_str()).document()->toHtml().contains(QStringLiteral("line-through"));
+    }
+    QString Descripcion(int k) const
+    {
+        const std::string nombre = "NOpc" + std::to_string(k);
+        return C<TBtnCool>(nombre.c_str()).accessibleDescription();
+    }
+    QLabel& PanelPausa() const { return C<QLabel>("PanelPausa"); }
+};
+
+TEST_F(Adaptaciones, SinHerramientasNiControlLetraNiPHacenNadaNuevo)
+{
+    sesion.Ajustes.GRABAR = 1;
+    Empieza();
+    EXPECT_FALSE(C<TLMDSpeedButton>("PausaBtn").isVisible());
+    Control(Qt::Key_B);
+    Letra('p');
+    EXPECT_FALSE(Tachada(2));
+    EXPECT_FALSE(Descripcion(2).contains(QStringLiteral("eliminada")));
+    EXPECT_FALSE(PanelPausa().isVisible());
+    EXPECT_EQ(examen->Hoja()->Respuesta(1), 0);
+    Globos(60);
+    EXPECT_EQ(C<QLabel>("Lreloj").text(), QStringLiteral("00:01:00"));
+    TerminaGrabaciones();
+    EXPECT_FALSE(Existe(Marcas()));
+}
+
+TEST_F(Adaptaciones, ControlLetraTachaLaOpcionSinContestarlaYOtraVezLaRecupera)
+{
+    sesion.Adaptaciones.Eliminador = true;
+    Empieza();
+    Control(Qt::Key_B);
+    EXPECT_TRUE(Tachada(2));
+    EXPECT_FALSE(Tachada(1));
+    EXPECT_TRUE(Descripcion(2).startsWith(QStringLiteral("eliminada: ")));
+    EXPECT_TRUE(Descripcion(2).contains(QStringLiteral("Opcion 1.2")));
+    EXPECT_EQ(examen->Hoja()->Respuesta(1), 0);
+    // Struck, it can still be chosen, and stays struck.
+    Letra('b');
+    EXPECT_EQ(examen->Hoja()->Respuesta(1), 2);
+    EXPECT_TRUE(Tachada(2));
+    // It belongs to its position: elsewhere nothing is struck, and back
+    // there it still is.
+    Tecla(Qt::Key_Right);
+    EXPECT_FALSE(Tachada(2));
+    Tecla(Qt::Key_Left);
+    EXPECT_TRUE(Tachada(2));
+    Control(Qt::Key_B);
+    EXPECT_FALSE(Tachada(2));
+    EXPECT_FALSE(Descripcion(2).contains(QStringLiteral("eliminada")));
+}
+
+TEST_F(Adaptaciones, LasOpcionesTachadasSobrevivenLaRetomadaSinCambiarLaHoja)
+{
+    sesion.Adaptaciones.Eliminador = true;
+    sesion.Ajustes.GRABAR = 1;
+    Empieza(std::vector<Item>(3));
+    Control(Qt::Key_B);
+    Control(Qt::Key_E);
+    Tecla(Qt::Key_Right);
+    Control(Qt::Key_A);
+    Globos(60);
+    TerminaGrabaciones();
+    EXPECT_EQ(LeeCifrado(Marcas()), (TLineas{"Ver 1.1 Marcas", "3", "Eliminadas", "1,2", "1,5", "2,1"}));
+    const std::string hoja = LeeBytes(Principal());
+
+    Retoma(3);
+    Tecla(Qt::Key_Return);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(Tachada(k), k == 2 || k == 5) << k;
+    Tecla(Qt::Key_Right);
+    EXPECT_TRUE(Tachada(1));
+    EXPECT_EQ(LeeBytes(Principal()), hoja);
+}
+
+TEST_F(Adaptaciones, LaPausaTapaLaPreguntaDetieneElRelojSigueGrabandoYSumaSusMinutos)
+{
+    sesion.Adaptaciones.Pausas = true;
+    sesion.Ajustes.GRABAR = 1;
+    sesion.Ajustes.MUESTRA_RESTANTE = true;
+    Empieza();
+    Globos(5);
+    auto& boton = C<TLMDSpeedButton>("PausaBtn");
+    EXPECT_TRUE(boton.isVisible());
+    Letra('p');
+    EXPECT_TRUE(PanelPausa().isVisible());
+    EXPECT_EQ(PanelPausa().text(), QStringLiteral("Pausa - pulse P para continuar"));
+    for (const char* oculto : {"Visor", "VOpc1", "NOpc1", "Nmalla1", "lblSel"})
+        EXPECT_FALSE(C(oculto).isVisible()) << oculto;
+    EXPECT_TRUE(C<QLabel>("Lreloj").isVisible());
+
+    Globos(125);
+    EXPECT_EQ(C<QLabel>("Lreloj").text(), QStringLiteral("00:00:05"));
+    EXPECT_EQ(Restante().text(), QStringLiteral("Quedan 00:11:55"));
+    TerminaGrabaciones();
+    EXPECT_EQ(MinutosEn(Principal()), "0") << "the saves go on";
+    // Nothing of the exam answers meanwhile.
+    Letra('a');
+    Tecla(Qt::Key_Right);
+    EXPECT_EQ(examen->Hoja()->Respuesta(1), 0);
+    EXPECT_EQ(C<QLabel>("lblSel").text(), QStringLiteral("1"));
+
+    QTest::mouseClick(&boton, Qt::LeftButton);
+    EXPECT_FALSE(PanelPausa().isVisible());
+    for (const char* visto : {"Visor", "VOpc1", "NOpc1", "Nmalla1", "lblSel"})
+        EXPECT_TRUE(C(visto).isVisible()) << visto;
+    EXPECT_EQ(sesion.MinutosDePausa, 2);
+    Globos(1);
+    EXPECT_EQ(C<QLabel>("Lreloj").text(), QStringLiteral("00:00:06"));
+    Letra('a');
+    EXPECT_EQ(examen->Hoja()->Respuesta(1), 1);
+}
+
+TEST_F(Adaptaciones, UnaPausaEnCursoCuentaHastaQueElExamenSeInterrumpe)
+{
+    sesion.Adaptaciones.Pausas = true;
+    Empieza();
+    Letra('P');
+    Globos(61);
+    examen.reset();
+    EXPECT_EQ(sesion.MinutosDePausa, 1);
+}
 
 }  // namespace
