@@ -18,8 +18,9 @@
 // hands it the applicant's keys and clicks. A question reaches the screen
 // in one place, MuestraPosicion; a key in one place, DespachaTecla.
 //
-// UExamen.cpp: set-up, question presentation, answering, navigation and the
-// reading aids. UExamenReloj.cpp: the clock, saving, and the end of the exam.
+// UExamen.cpp: set-up, question presentation, answering and navigation.
+// UExamenLectura.cpp: the reading aids (text, picture, audio, balloons).
+// UExamenReloj.cpp: the clock, saving, and the end of the exam.
 // UExamenAyudas.cpp: the applicant's aids, the review, struck options and
 // breaks.
 #pragma once
@@ -160,6 +161,8 @@ private:
     void AcomodaImagen();
     void TocaAudio();
     void ProgramaGlobo(const THintInfoRec& info);
+    // Takes down the balloon on screen, if any.
+    void OcultaGlobo();
     void CargaFondos();
 
     // Clock, saving and the end of the exam.

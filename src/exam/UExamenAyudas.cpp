@@ -464,11 +464,7 @@ void TFExamen::MuestraPausa()
     if (pausa == PanelPausa->isVisible())
         return;
     if (pausa) {
-        if (GloboVisible) {
-            RelojGlobo->stop();
-            LMDMessageHint1->HideMessage();
-            GloboVisible = false;
-        }
+        OcultaGlobo();
         // Hidden, not only covered: a screen reader does not read what a
         // break puts away either.
         ocultosEnPausa_.clear();
