@@ -14,6 +14,7 @@
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
+#include "exam/ULecturaExamen.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
 
@@ -297,6 +298,7 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
 
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
+    Lectura = new TLecturaExamen(sesion_, this, Panel1, Visor, VOpc, VisorTexto);
     CreaAyudas();
     FormCreate();
 }
@@ -550,6 +552,7 @@ void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)
             }
         }
     }
+    Lectura->Muestra(!texto.empty());
 }
 
 bool TFExamen::CargaArchivoImagen(QImage& destino, const std::string& ruta)
@@ -646,6 +649,8 @@ bool TFExamen::FormKeyDown(int teclaQt)
     const bool flecha = teclaQt == Qt::Key_Left || teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Right ||
                         teclaQt == Qt::Key_Down;
     const bool enter = teclaQt == Qt::Key_Return || teclaQt == Qt::Key_Enter;
+    if (teclaQt == Qt::Key_F9)
+        return Lectura->Alterna();
     if ((teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Down) && !VisorTexto->isHidden() &&
         VisorTexto->ScrollBars() == ThtmlLite::ssVertical) {
         VisorTexto->setFocus();

@@ -35,6 +35,7 @@ class TBtnCool;
 class TFSalir;
 class TImagen;
 class TLMDButton;
+class TLecturaExamen;
 class TLMDMessageHint;
 class TLMDSpeedButton;
 class TMediaPlayer;
@@ -261,4 +262,6 @@ private:
     std::vector<std::shared_future<void>> grabacionesMarcas_;
     bool revision_ = false;
     QLabel* lblRevision = nullptr;
+    // Read aloud (F9), when the applicant's accommodations allow it.
+    TLecturaExamen* Lectura = nullptr;
 };
