@@ -215,7 +215,12 @@ void TVoz::Lee(const QString& texto, int palabrasPorMinuto)
     const int frecuencia = TSintetizador::Uno().Espera();
     const unsigned flujo = reproductor_->AbreFlujo(static_cast<unsigned>(frecuencia));
     reproductor_->Notify = true;
-    reproductor_->Play();
+    try {
+        reproductor_->Play();
+    } catch (const std::exception&) {
+        reproductor_->Close();
+        throw std::runtime_error("No se puede leer en voz alta: no se puede tocar el sonido");
+    }
     leyendo_ = true;
     desde_.start();
     TSintetizador::Uno().Pide({texto.toStdString(), palabrasPorMinuto, reproductor_, flujo, this, ++lectura_});

@@ -101,31 +101,50 @@ TLecturaExamen::TLecturaExamen(const TSesion& sesion, QWidget* ventana, QWidget*
                                const std::array<ThtmlLite*, 5>& opciones, ThtmlLite* lectura)
     : QObject(ventana),
       sesion_(sesion),
-      permitida_(sesion.Adaptaciones.Lectura != TLectura::No),
+      panel_(panel),
       pregunta_(pregunta),
       opciones_(opciones),
       lectura_(lectura)
 {
     setObjectName(QStringLiteral("LecturaExamen"));
-    if (!permitida_)
-        return;
-    boton_ = new TLMDSpeedButton(QStringLiteral("Leer"), panel);
-    boton_->setObjectName(QStringLiteral("LeerBtn"));
-    boton_->setGeometry(592, 480, 42, 25);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    boton_->setFont(f);
-    boton_->SetFace(QColor(0x00, 0xFF, 0xFF), Qt::black, Qt::white);
-    // Checked while it reads, which a screen reader tells.
-    boton_->setCheckable(true);
-    boton_->setToolTip(QStringLiteral("Leer en voz alta la pregunta o dejar de leerla (tecla F9)"));
-    boton_->setAccessibleName(QStringLiteral("Leer en voz alta"));
-    connect(boton_, &QPushButton::clicked, this, [this] {
-        Alterna();
-        boton_->setChecked(Leyendo());
-    });
+    // The window is made before anyone signs in: what the applicant may use
+    // is known when it shows.
     ventana->installEventFilter(this);
+}
+
+bool TLecturaExamen::Permitida() const { return sesion_.Adaptaciones.Lectura != TLectura::No; }
+
+void TLecturaExamen::Prepara()
+{
+    if (boton_) {
+        boton_->setVisible(Permitida());
+    } else if (Permitida()) {
+        boton_ = new TLMDSpeedButton(QStringLiteral("Leer"), panel_);
+        boton_->setObjectName(QStringLiteral("LeerBtn"));
+        boton_->setGeometry(592, 480, 42, 25);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(13);
+        f.setBold(true);
+        boton_->setFont(f);
+        boton_->SetFace(QColor(0x00, 0xFF, 0xFF), Qt::black, Qt::white);
+        // Checked while it reads, which a screen reader tells.
+        boton_->setCheckable(true);
+        boton_->setToolTip(QStringLiteral("Leer en voz alta la pregunta o dejar de leerla (tecla F9)"));
+        boton_->setAccessibleName(QStringLiteral("Leer en voz alta"));
+        connect(boton_, &QPushButton::clicked, this, [this] {
+            Alterna();
+            boton_->setChecked(Leyendo());
+        });
+        boton_->show();
+    }
+    if (Permitida() && !voz_) {
+        voz_ = new TVoz(this);
+        connect(voz_, &TVoz::Oracion, this, &TLecturaExamen::Senala);
+        connect(voz_, &TVoz::Termino, this, &TLecturaExamen::Termino);
+        // The synthesiser loads in the background while the window waits
+        // for the first question.
+        voz_->Prepara();
+    }
 }
 
 TLecturaExamen::~TLecturaExamen() = default;
@@ -134,25 +153,19 @@ bool TLecturaExamen::Leyendo() const { return voz_ && voz_->Leyendo(); }
 
 void TLecturaExamen::Muestra(bool conLectura)
 {
-    if (!permitida_)
+    if (!Permitida())
         return;
+    Prepara();
     Calla();
     mostrada_ = true;
     conLectura_ = conLectura;
-    if (!voz_) {
-        voz_ = new TVoz(this);
-        connect(voz_, &TVoz::Oracion, this, &TLecturaExamen::Senala);
-        connect(voz_, &TVoz::Termino, this, &TLecturaExamen::Termino);
-        // The synthesiser loads while the applicant reads the first question.
-        voz_->Prepara();
-    }
     if (sesion_.Adaptaciones.Lectura == TLectura::Auto)
         Lee();
 }
 
 bool TLecturaExamen::Alterna()
 {
-    if (!permitida_)
+    if (!Permitida())
         return false;
     if (Leyendo())
         Calla();
@@ -235,7 +248,9 @@ bool TLecturaExamen::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The window going away (the end of the exam, the way out) ends the
     // reading.
-    if (evento->type() == QEvent::Hide && objeto == parent())
+    if (objeto == parent() && evento->type() == QEvent::Show)
+        Prepara();
+    else if (objeto == parent() && evento->type() == QEvent::Hide)
         Calla();
     return QObject::eventFilter(objeto, evento);
 }

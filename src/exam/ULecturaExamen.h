@@ -76,7 +76,8 @@ public:
     // Stops the reading and its mark.
     void Calla();
 
-    bool Permitida() const { return permitida_; }
+    // The applicant's accommodations allow it.
+    bool Permitida() const;
     bool Leyendo() const;
     // The reading's voice, once made (tests and the benchmark listen to it).
     const TVoz* Voz() const { return voz_; }
@@ -85,13 +86,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // When the window shows: the button, and the synthesiser loading in the
+    // background, once reading is allowed.
+    void Prepara();
     void Lee();
     void Senala(int posicion);
     void QuitaSenal();
     void Termino(const QString& causa);
 
     const TSesion& sesion_;
-    const bool permitida_;
+    QWidget* const panel_;
     ThtmlLite* const pregunta_;
     const std::array<ThtmlLite*, 5> opciones_;
     ThtmlLite* const lectura_;

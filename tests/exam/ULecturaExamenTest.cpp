@@ -146,6 +146,25 @@ TEST_F(ExamenLeido, ConLaAdaptacionElBotonEstaEnLaFranjaDeBotones)
     EXPECT_FALSE(boton.isChecked());
 }
 
+TEST_F(ExamenLeido, SinServidorDeSonidoF9LoDiceYNoQuedaLeyendo)
+{
+    sesion.Adaptaciones.Lectura = TLectura::Si;
+    Abre();
+    Tecla(Qt::Key_Return);
+    // The voice connects to the sound server at its first reading.
+    const QByteArray antes = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QByteArray::fromStdString("unix:" + tmp / "no-hay-servidor"));
+    Tecla(Qt::Key_F9);
+    if (antes.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", antes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plataforma.Textos().empty(); }, 5000));
+    EXPECT_EQ(plataforma.Textos().front().rfind("No se puede leer en voz alta: ", 0), 0u) << plataforma.Textos().front();
+    EXPECT_FALSE(Lectura().Leyendo());
+    EXPECT_FALSE(C<TLMDSpeedButton>("LeerBtn").isChecked());
+}
+
 // The same, with the private null sink recorded: what the applicant hears.
 class ExamenEscuchadoEnVoz : public ExamenLeido {
 protected:
@@ -167,6 +186,7 @@ protected:
         conAudio.pregunta = "Primera pregunta. Tiene dos oraciones";
         TFExamen& e = Abre({conAudio, Item{}});
         e.show();
+        mostrada = RelojSonido::now();
         Tecla(Qt::Key_Return);
         return e;
     }
@@ -205,6 +225,8 @@ protected:
 
     const std::string Demo = std::string(QUENTIL_DEMO_DIR) + "/Datos/";
     std::unique_ptr<GrabadoraSonido> grabadora;
+    // Just before the first question was asked for.
+    RelojSonido::time_point mostrada;
 };
 
 TEST_F(ExamenEscuchadoEnVoz, F9LeeEnSeguidaYF9OtraVezCalla)
@@ -236,9 +258,8 @@ TEST_F(ExamenEscuchadoEnVoz, OtraPreguntaCallaLaLectura)
 TEST_F(ExamenEscuchadoEnVoz, ConAutoCadaPreguntaSeLeeAlMostrarse)
 {
     sesion.Adaptaciones.Lectura = TLectura::Auto;
-    const auto primera = RelojSonido::now();
     MuestraLaPrimera();
-    EmpiezaAHablar(primera);
+    EmpiezaAHablar(mostrada);
     const auto segunda = RelojSonido::now();
     Tecla(Qt::Key_Right);
     EmpiezaAHablar(segunda);
