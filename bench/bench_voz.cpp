@@ -83,19 +83,6 @@ struct Examen {
         lectura = ventana->findChild<TLecturaExamen*>(QStringLiteral("LecturaExamen"));
     }
 
-    // What F9 reads of the question, as the voice is given it.
-    std::string Texto() const
-    {
-        std::array<ThtmlLite*, 5> opciones{};
-        for (int k = 0; k < 5; ++k)
-            opciones[static_cast<std::size_t>(k)] =
-                ventana->findChild<ThtmlLite*>(QStringLiteral("VOpc%1").arg(k + 1));
-        std::vector<int> inicios;
-        return TextoALeer(PartesALeer(*ventana->findChild<ThtmlLite*>(QStringLiteral("Visor")), opciones, nullptr),
-                          inicios)
-            .toStdString();
-    }
-
     void Tecla(int tecla)
     {
         QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
@@ -120,12 +107,33 @@ Examen& Unico()
 
 int Descarta(short*, int, espeak_EVENT*) { return 0; }
 
+// What F9 reads of the question, as the voice is given it: the same texts
+// in views of their own (the window would start loading the synthesiser).
+std::string TextoDeLaPregunta()
+{
+    ThtmlLite pregunta;
+    pregunta.LoadFromString(Pregunta);
+    std::array<ThtmlLite, 5> vistas;
+    std::array<ThtmlLite*, 5> opciones{};
+    for (int k = 0; k < 5; ++k) {
+        vistas[static_cast<std::size_t>(k)].LoadFromString(Opcion(k + 1));
+        opciones[static_cast<std::size_t>(k)] = &vistas[static_cast<std::size_t>(k)];
+    }
+    std::vector<int> inicios;
+    return TextoALeer(PartesALeer(pregunta, opciones, nullptr), inicios).toStdString();
+}
+
 // The baseline: the library on this thread, the whole text synthesised and
-// its samples dropped. It runs before the program's reader loads the same
-// library, which then sets itself up anew.
+// its samples dropped. It runs before the exam window exists: the program's
+// reader then loads the same library and sets it up anew, and the two never
+// use it at once.
 void SintesisSola(benchmark::State& estado)
 {
-    const std::string texto = Unico().Texto();
+    if (unico) {
+        estado.SkipWithError("the baseline runs before the exam window");
+        return;
+    }
+    const std::string texto = TextoDeLaPregunta();
     if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) <= 0 ||
         espeak_SetVoiceByName("es") != EE_OK) {
         estado.SkipWithError("the synthesiser or its Spanish voice is missing");
@@ -142,6 +150,10 @@ BENCHMARK(SintesisSola)->Unit(benchmark::kMillisecond)->UseRealTime();
 // first sample; F9 again stops it before the next round.
 void PrimerF9(benchmark::State& estado)
 {
+    // Google Benchmark runs this more than once; the first F9 is the first
+    // run's.
+    static double primera = 0;
+    const bool nueva = !unico;
     Examen& e = Unico();
     for (auto _ : estado) {
         emit e.malla->OnSelCelda(e.malla, 1, 0);
@@ -152,9 +164,13 @@ void PrimerF9(benchmark::State& estado)
             estado.SkipWithError("no speech reached the sound server (is one running?)");
             break;
         }
-        estado.SetIterationTime(std::chrono::duration<double>(voz->Reproductor().PrimeraMuestra() - antes).count());
+        const double segundos = std::chrono::duration<double>(voz->Reproductor().PrimeraMuestra() - antes).count();
+        if (nueva && primera == 0)
+            primera = 1000 * segundos;
+        estado.SetIterationTime(segundos);
         e.Tecla(Qt::Key_F9);
     }
+    estado.counters["primera_ms"] = primera;
     e.ventana->findChild<QTimer*>(QStringLiteral("Reloj"))->stop();
 }
 BENCHMARK(PrimerF9)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -168,7 +184,9 @@ int main(int argc, char** argv)
     TAplicacion app(argc, argv);
     const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         ImprimeRazon("F9 to the first sample at the sound server / synthesising the text alone",
-                     rep.TiempoReal("PrimerF9"), rep.TiempoReal("SintesisSola"), "ms", 1.2);
+                     rep.TiempoReal("PrimerF9/manual_time"), rep.TiempoReal("SintesisSola/real_time"), "ms", 1.2);
+        ImprimeCifra("the window's very first F9 (the synthesiser loading since the window showed)",
+                     rep.Contador("PrimerF9/manual_time", "primera_ms"), "ms");
     });
     unico.reset();
     return r;
