@@ -384,6 +384,13 @@ unsigned TMediaPlayer::AbreFlujo(unsigned frecuencia)
 
 void TMediaPlayer::Agrega(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas)
 {
+    Recibe(flujo, muestras, cuantas, false);
+}
+
+void TMediaPlayer::TerminaFlujo(unsigned flujo) { Recibe(flujo, nullptr, 0, true); }
+
+void TMediaPlayer::Recibe(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas, bool fin)
+{
     if (!sonido_)
         return;
     Sonido& s = *sonido_;
@@ -392,18 +399,7 @@ void TMediaPlayer::Agrega(unsigned flujo, const std::int16_t* muestras, std::siz
         return;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(muestras);
     s.clip->muestras.insert(s.clip->muestras.end(), bytes, bytes + cuantas * sizeof(std::int16_t));
-    s.Alimenta();
-}
-
-void TMediaPlayer::TerminaFlujo(unsigned flujo)
-{
-    if (!sonido_)
-        return;
-    Sonido& s = *sonido_;
-    Sonido::Candado c(s.bucle);
-    if (flujo != s.numeroFlujo || !s.clip || s.completo)
-        return;
-    s.completo = true;
+    s.completo = fin;
     s.Alimenta();
 }
 

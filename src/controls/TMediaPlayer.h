@@ -79,6 +79,7 @@ private:
     struct Sonido;
 
     void Conecta();
+    void Recibe(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas, bool fin);
     void Termino(unsigned generacion, bool bien, const QString& causa);
 
     std::unique_ptr<Sonido> sonido_;
