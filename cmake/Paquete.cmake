@@ -66,13 +66,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quentil.veldrix.org/)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the binaries link come from dpkg-shlibdeps. What they load
-# at run time does not show there: the sound and printing libraries (loaded
+# at run time does not show there: the sound, speech and printing libraries (loaded
 # at their first use, src/platform/Diferida.h; the versions are those their
 # shlibs files give), the Qt SQL driver of the results store, the fonts the
 # layouts name (Arial, Courier New and MS Sans Serif are Liberation and
-# DejaVu faces here), the icon theme the icons go into.
+# DejaVu faces here), the speech data with its Spanish voice, the icon theme
+# the icons go into.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0 (>= 16.1+dfsg1), libcups2 (>= 2.4.2), libqt6sql6-sqlite, fonts-liberation, fonts-dejavu-core, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0 (>= 16.1+dfsg1), libespeak-ng1 (>= 1.51+dfsg), espeak-ng-data, libcups2 (>= 2.4.2), libqt6sql6-sqlite, fonts-liberation, fonts-dejavu-core, hicolor-icon-theme")
 # A lab's results store on PostgreSQL, the sound server the clips play
 # through, and the printing service for the results page.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, pulseaudio | pipewire-pulse")

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev libcups2-dev cups cups-client cups-daemon libzip-dev
   libpulse-dev pulseaudio
+  libespeak-ng-dev libespeak-ng1 espeak-ng-data
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   fonts-liberation fonts-dejavu-core
   xvfb x11-utils xdotool chromium

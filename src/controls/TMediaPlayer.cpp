@@ -9,6 +9,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 
@@ -37,6 +38,7 @@ namespace {
     F(pa_stream_set_state_callback)                                                                        \
     F(pa_stream_set_write_callback)                                                                        \
     F(pa_stream_unref)                                                                                     \
+    F(pa_stream_writable_size)                                                                             \
     F(pa_stream_write)                                                                                     \
     F(pa_strerror)                                                                                         \
     F(pa_threaded_mainloop_free)                                                                           \
@@ -124,10 +126,16 @@ struct TMediaPlayer::Sonido {
     // Under the loop's lock:
     bool fallida = false;  // the connection failed or was lost
     std::string causa;
-    std::shared_ptr<const ClipWav> clip;
+    std::shared_ptr<ClipWav> clip;
+    // False while a stream opened with AbreFlujo still expects samples; the
+    // number of that stream, so that a producer's late samples for a stream
+    // already replaced are dropped.
+    bool completo = true;
+    unsigned numeroFlujo = 0;
     pa_stream* flujo = nullptr;
     pa_operation* drenado = nullptr;
     std::size_t enviado = 0;
+    std::chrono::steady_clock::time_point primeraEscritura{};
     unsigned generacion = 0;
     bool pendiente = false;  // a play waits for the connection
 
@@ -217,33 +225,52 @@ struct TMediaPlayer::Sonido {
     static void Escribe(pa_stream* f, std::size_t pedidos, void* yo)
     {
         auto* s = static_cast<Sonido*>(yo);
-        if (f != s->flujo)
-            return;
-        const std::size_t cuadro = s->clip->BytesPorCuadro();
-        const std::size_t quedan = s->clip->muestras.size() - s->enviado;
+        if (f == s->flujo)
+            s->Envia(pedidos);
+    }
+
+    // Hands the server up to `pedidos` bytes of what it has not had yet.
+    void Envia(std::size_t pedidos)
+    {
+        const std::size_t cuadro = clip->BytesPorCuadro();
+        const std::size_t quedan = clip->muestras.size() - enviado;
         // The first write hands the server as much of the clip as it can
         // hold, so that a thread of ours that is slow to wake on a busy
         // machine cannot leave a gap in the sound; a long clip's rest goes
         // as the server asks for it.
-        if (s->enviado == 0)
-            if (const pa_buffer_attr* a = Pa().pa_stream_get_buffer_attr(f))
+        if (enviado == 0)
+            if (const pa_buffer_attr* a = Pa().pa_stream_get_buffer_attr(flujo))
                 pedidos = std::max<std::size_t>(pedidos, a->maxlength);
         std::size_t n = std::min(pedidos - pedidos % cuadro, quedan);
         if (n == 0 && quedan > 0)
             n = cuadro;
         if (n > 0) {
-            if (Pa().pa_stream_write(f, s->clip->muestras.data() + s->enviado, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-                const std::string error = s->Error();
-                s->QuitaFlujo();
-                s->Avisa(false, error);
+            if (Pa().pa_stream_write(flujo, clip->muestras.data() + enviado, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                const std::string error = Error();
+                QuitaFlujo();
+                Avisa(false, error);
                 return;
             }
-            s->enviado += n;
+            if (enviado == 0)
+                primeraEscritura = std::chrono::steady_clock::now();
+            enviado += n;
         }
         // The drain also starts a clip shorter than what the server waits
-        // for before it plays, and ends when its last sample was heard.
-        if (s->enviado == s->clip->muestras.size() && !s->drenado)
-            s->drenado = Pa().pa_stream_drain(f, &Drenado, s);
+        // for before it plays, and ends when its last sample was heard. A
+        // stream still being fed waits for its end first.
+        if (completo && enviado == clip->muestras.size() && !drenado)
+            drenado = Pa().pa_stream_drain(flujo, &Drenado, this);
+    }
+
+    // More of the stream arrived (or its end): what the server asked for
+    // while there was nothing to give goes now.
+    void Alimenta()
+    {
+        if (!flujo || Pa().pa_stream_get_state(flujo) != PA_STREAM_READY)
+            return;
+        const std::size_t libre = Pa().pa_stream_writable_size(flujo);
+        if (libre != static_cast<std::size_t>(-1))
+            Envia(libre);
     }
 
     static void Drenado(pa_stream* f, int bien, void* yo)
@@ -322,7 +349,7 @@ void TMediaPlayer::Conecta()
 void TMediaPlayer::Open()
 {
     Close();
-    auto clip = std::make_shared<const ClipWav>(LeeWav(FileName));
+    auto clip = std::make_shared<ClipWav>(LeeWav(FileName));
     const pa_sample_spec formato = Formato(*clip);
     if (!Pa().pa_sample_spec_valid(&formato))
         throw EArchivo(FileName, "formato de audio no admitido");
@@ -330,9 +357,58 @@ void TMediaPlayer::Open()
     {
         Sonido::Candado c(sonido_->bucle);
         sonido_->clip = clip;
+        sonido_->completo = true;
     }
     milisegundos_ = clip->Milisegundos();
     abierto_ = true;
+}
+
+unsigned TMediaPlayer::AbreFlujo(unsigned frecuencia)
+{
+    Close();
+    auto clip = std::make_shared<ClipWav>();
+    clip->formato = ClipWav::Formato::S16LE;
+    clip->canales = 1;
+    clip->frecuencia = frecuencia;
+    Conecta();
+    unsigned numero = 0;
+    {
+        Sonido::Candado c(sonido_->bucle);
+        sonido_->clip = clip;
+        sonido_->completo = false;
+        numero = ++sonido_->numeroFlujo;
+    }
+    abierto_ = true;
+    return numero;
+}
+
+void TMediaPlayer::Agrega(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas)
+{
+    Recibe(flujo, muestras, cuantas, false);
+}
+
+void TMediaPlayer::TerminaFlujo(unsigned flujo) { Recibe(flujo, nullptr, 0, true); }
+
+void TMediaPlayer::Recibe(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas, bool fin)
+{
+    if (!sonido_)
+        return;
+    Sonido& s = *sonido_;
+    Sonido::Candado c(s.bucle);
+    if (flujo != s.numeroFlujo || !s.clip || s.completo)
+        return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(muestras);
+    s.clip->muestras.insert(s.clip->muestras.end(), bytes, bytes + cuantas * sizeof(std::int16_t));
+    s.completo = fin;
+    s.Alimenta();
+}
+
+std::chrono::steady_clock::time_point TMediaPlayer::PrimeraMuestra() const
+{
+    if (!sonido_)
+        return {};
+    Sonido::Candado c(sonido_->bucle);
+    return sonido_->primeraEscritura;
 }
 
 void TMediaPlayer::Close()
@@ -341,6 +417,7 @@ void TMediaPlayer::Close()
     if (sonido_) {
         Sonido::Candado c(sonido_->bucle);
         sonido_->clip.reset();
+        ++sonido_->numeroFlujo;
     }
     abierto_ = false;
     alFinal_ = false;
@@ -358,6 +435,7 @@ void TMediaPlayer::Play()
         s.QuitaFlujo();
         s.pendiente = false;
         s.generacion = ++generacion_;
+        s.primeraEscritura = {};
         if (s.fallida)
             error = s.causa.empty() ? std::string("sin servidor de sonido") : s.causa;
         else if (Pa().pa_context_get_state(s.contexto) == PA_CONTEXT_READY)

@@ -8,10 +8,17 @@
 // once, however long the clip has been open, and a press while it plays
 // starts it over. The stream is drained to its last sample before the clip
 // counts as played.
+//
+// Instead of a clip, the player can take a stream of samples that another
+// thread produces as it goes (read aloud): AbreFlujo, then Play, while the
+// producer calls Agrega and finally TerminaFlujo. The sound starts with the
+// first samples, not with the last.
 #pragma once
 
 #include <QObject>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,6 +47,19 @@ public:
     // Stops the clip; it stays open.
     void Stop();
 
+    // Closes any open clip and opens an empty stream of 16-bit mono samples
+    // at `frecuencia`; answers the stream's number, which the producer gives
+    // back with its samples. Play starts it as it does a clip; it plays what
+    // has arrived and waits for more until TerminaFlujo.
+    unsigned AbreFlujo(unsigned frecuencia);
+    // From any thread: samples of stream `flujo`, and its end. Those of a
+    // stream that was closed or replaced since are dropped.
+    void Agrega(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas);
+    void TerminaFlujo(unsigned flujo);
+    // When the latest play handed the server its first sample (the epoch
+    // while it has not).
+    std::chrono::steady_clock::time_point PrimeraMuestra() const;
+
     bool Abierto() const { return abierto_; }
     // From a press until the clip's last sample was played, or it stopped.
     bool Tocando() const { return tocando_; }
@@ -59,6 +79,7 @@ private:
     struct Sonido;
 
     void Conecta();
+    void Recibe(unsigned flujo, const std::int16_t* muestras, std::size_t cuantas, bool fin);
     void Termino(unsigned generacion, bool bien, const QString& causa);
 
     std::unique_ptr<Sonido> sonido_;

@@ -14,6 +14,7 @@
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
+#include "exam/ULecturaExamen.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
 
@@ -201,6 +202,7 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     Conecta();
     // The reading text may take the focus; the window still sees its keys first.
     VisorTexto->installEventFilter(this);
+    Lectura = new TLecturaExamen(sesion_, this, Panel1, Visor, VOpc, VisorTexto);
     CreaAyudas();
     FormCreate();
 }
@@ -451,6 +453,7 @@ void TFExamen::MuestraPosicion(int Numero)
     MuestraMarca();
     MuestraLectura(grandes);
     MuestraMedio();
+    Lectura->Muestra(!flujo_.ArchivoTexto().empty());
 }
 
 void TFExamen::MuestraOpciones(bool grandes)
@@ -626,6 +629,8 @@ bool TFExamen::FormKeyDown(int teclaQt)
     const bool flecha = teclaQt == Qt::Key_Left || teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Right ||
                         teclaQt == Qt::Key_Down;
     const bool enter = teclaQt == Qt::Key_Return || teclaQt == Qt::Key_Enter;
+    if (teclaQt == Qt::Key_F9)
+        return Lectura->Alterna();
     if ((teclaQt == Qt::Key_Up || teclaQt == Qt::Key_Down) && !VisorTexto->isHidden() &&
         VisorTexto->ScrollBars() == ThtmlLite::ssVertical) {
         VisorTexto->setFocus();

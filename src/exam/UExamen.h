@@ -45,6 +45,7 @@ class TBtnCool;
 class TFSalir;
 class TImagen;
 class TLMDButton;
+class TLecturaExamen;
 class TLMDMessageHint;
 class TLMDSpeedButton;
 class TMediaPlayer;
@@ -279,4 +280,6 @@ private:
     bool marcasGrabables_ = true;
     std::vector<std::shared_future<void>> grabacionesMarcas_;
     QLabel* lblRevision = nullptr;
+    // Read aloud (F9), when the applicant's accommodations allow it.
+    TLecturaExamen* Lectura = nullptr;
 };

@@ -21,6 +21,7 @@
 //
 // Balloons never take the keyboard: the applicant goes on answering.
 #include "exam/UExamen.h"
+#include "exam/ULecturaExamen.h"
 
 #include "controls/TBtnCool.h"
 #include "controls/TImagen.h"
@@ -465,6 +466,8 @@ void TFExamen::MuestraPausa()
         return;
     if (pausa) {
         OcultaGlobo();
+        // A break silences the reading of the question it puts away.
+        Lectura->Calla();
         // Hidden, not only covered: a screen reader does not read what a
         // break puts away either.
         ocultosEnPausa_.clear();

@@ -28,7 +28,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ "$(campo Package)" = quentil ] || falla "Package: $(campo Package)"
 [ "$(campo Version)" = "$version" ] || falla "Version: $(campo Version)"
 depende=$(campo Depends)
-for d in 'libqt6sql6-sqlite' 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libpulse0 (>= ' 'libcups2 (>= ' \
+for d in 'libqt6sql6-sqlite' 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libpulse0 (>= ' 'libespeak-ng1 (>= ' 'espeak-ng-data' 'libcups2 (>= ' \
     'libjpeg62-turbo (>= ' 'libzip4 (>= ' 'fonts-liberation' 'fonts-dejavu-core'; do
     case "$depende" in *"$d"*) ;; *) falla "Depends lacks $d: $depende" ;; esac
 done
