@@ -16,6 +16,7 @@
 // Qt::NoFocus.
 #pragma once
 
+#include "controls/Esquema.h"
 #include "controls/TiraCuadros.h"
 
 #include <QColor>
@@ -23,6 +24,8 @@
 #include <QWidget>
 
 #include <string>
+
+class QPainter;
 
 class TBtnCool : public QWidget {
     Q_OBJECT
@@ -63,6 +66,10 @@ public:
     const QImage& Botones() const { return tira_.Imagen(); }
     void SetBotones(const QImage& tira);
 
+    // Under an active scheme the button is painted flat in its two colours
+    // (selected or pressed: swapped), the strip and FontColor unused.
+    void SetEsquema(const TEsquema& e);
+
     // A small number the owner keeps on the control (an option button's place).
     int Tag() const { return tag_; }
     void SetTag(int t) { tag_ = t; }
@@ -95,6 +102,7 @@ protected:
 private:
     void Redibuja();
     void Compone();
+    void ComponeLiso(QPainter& p);
     void Presiona(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p);
     // The release of any press; false when the button went away meanwhile.
     bool Suelta(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p, bool clic);
@@ -107,6 +115,7 @@ private:
     int yText_ = 4;
     int tag_ = 0;
     TiraCuadros tira_;
+    TEsquema esquema_;
 
     int estado_ = Normal;
     int estadoGuardado_ = Normal;

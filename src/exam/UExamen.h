@@ -174,6 +174,8 @@ private:
     // its plain question.
     std::string ResumenSalida() const;
     void MuestraAyudaTeclas();
+    // The applicant's colour scheme, magnification and Tab stops (UExamenEsquema.cpp).
+    void AplicaPresentacion();
     // The review's marks on the options of position p, and its end.
     void MarcaRevision(int p);
     // The review's summary and legend, placed clear of the panel.
