@@ -237,6 +237,8 @@ void ThtmlLite::Adapta()
             QTextTableFormat tf = tabla->format();
             tf.clearBackground();
             tf.setBorderBrush(esquema_.Texto);
+            // An outset border would draw lighter and darker shades of it.
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             tabla->setFormat(tf);
             for (int fila = 0; fila < tabla->rows(); ++fila)
                 for (int col = 0; col < tabla->columns(); ++col) {
@@ -244,9 +246,10 @@ void ThtmlLite::Adapta()
                     QTextTableCellFormat f = celda.format().toTableCellFormat();
                     f.clearBackground();
                     f.setBorderBrush(esquema_.Texto);
+                    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
                     celda.setFormat(f);
                 }
-        } else if (m != d->rootFrame() && m->frameFormat().hasProperty(QTextFormat::BackgroundBrush)) {
+        } else if (m->frameFormat().hasProperty(QTextFormat::BackgroundBrush)) {
             QTextFrameFormat ff = m->frameFormat();
             ff.clearBackground();
             m->setFrameFormat(ff);

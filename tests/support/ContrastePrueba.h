@@ -1,7 +1,8 @@
 // Contrast measured on what a person sees: the pixels of a grabbed window.
-// A region's background is its most frequent colour; its text is the most
-// frequent of the colours that stand out from that background (the glyphs'
-// cores; their anti-aliased edges are many colours, each rare).
+// A region's background is its most frequent colour; its text is the colour
+// of the glyphs' cores: of the colours that cover a few pixels at least (an
+// anti-aliased edge is many colours, each rare), the one farthest from the
+// background.
 #pragma once
 
 #include <QColor>
@@ -42,6 +43,9 @@ struct Par {
     }
 };
 
+// Fewer pixels of one colour than this are an edge, not a glyph's core.
+constexpr int PixelesDeTexto = 4;
+
 inline Par Mide(const QImage& imagen, QRect region = {})
 {
     const QImage img = imagen.convertToFormat(QImage::Format_RGB32);
@@ -57,11 +61,11 @@ inline Par Mide(const QImage& imagen, QRect region = {})
     for (const auto& [c, n] : cuenta)
         if (n > mas)
             mas = n, par.fondo = QColor::fromRgb(c);
-    mas = -1;
+    double mejor = 1.5;
     for (const auto& [c, n] : cuenta) {
         const QColor color = QColor::fromRgb(c);
-        if (Razon(color, par.fondo) >= 1.5 && n > mas)
-            mas = n, par.texto = color;
+        if (n >= PixelesDeTexto && Razon(color, par.fondo) >= mejor)
+            mejor = Razon(color, par.fondo), par.texto = color;
     }
     if (par.texto)
         par.razon = Razon(*par.texto, par.fondo);
