@@ -80,6 +80,13 @@ public:
             b->SetEsquema(esquema_);
         else if (auto* g = qobject_cast<TLMDMessageHint*>(o))
             g->SetEsquema(esquema_);
+        if (auto* l = qobject_cast<QLabel*>(o); l && !(l->font().styleStrategy() & QFont::NoAntialias)) {
+            // Crisp text: a thin glyph's anti-aliased pixels would sit
+            // between the two colours and lose the scheme's contrast.
+            QFont f = l->font();
+            f.setStyleStrategy(QFont::NoAntialias);
+            l->setFont(f);
+        }
         if (o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             if (!PaletaAlDia(w, esquema_))

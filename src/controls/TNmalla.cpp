@@ -664,7 +664,17 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
     if (n <= habilitados_ && marcas_[n] && n < 1000) {
         const int sangria = n < 10 ? 7 : (n < 100 ? 4 : 3);
         p.setPen(tinta);
-        p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
+        if (esquema_.Activo()) {
+            // Crisp digits: every pixel of them in the scheme's colour.
+            QFont nitida = font();
+            nitida.setStyleStrategy(QFont::NoAntialias);
+            p.setFont(nitida);
+            p.drawText(QRect(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), r.size()),
+                       Qt::AlignLeft | Qt::AlignTop, QString::number(n));
+            p.setFont(font());
+        } else {
+            p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
+        }
     }
 
     // Drawn last, so that no mode, value or number hides it.

@@ -25,8 +25,8 @@ void TBotonHistoria::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
-    const TEsquema& e = Esquema();
-    const QColor tinta = !e.Activo() ? QColor(Qt::white) : (isDown() ? e.Fondo : e.Texto);
+    const TEsquema& esquema = Esquema();
+    const QColor tinta = !esquema.Activo() ? QColor(Qt::white) : (isDown() ? esquema.Fondo : esquema.Texto);
     p.setPen(QPen(tinta, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (volver_) {
         for (int k = 0; k < 4; ++k) {

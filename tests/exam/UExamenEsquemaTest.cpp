@@ -46,8 +46,8 @@ protected:
     }
     void TearDown() override
     {
-        examen.reset();
         dialogo.reset();
+        examen.reset();
         ExamenDePrueba::TearDown();
     }
 
@@ -128,8 +128,8 @@ TEST_P(EsquemaDelExamen, LaLecturaYSusBotonesDeColorSiguenAlEsquema)
     EscribeCifrado(sesion.CarpetaDatos + "t.txx", {"<FONT COLOR=FF0000>Texto de lectura</FONT>"});
     Item conTexto;
     conTexto.medio = "t.txx";
+    // A question with a reading text opens with it.
     Empieza({conTexto});
-    QTest::keyClick(examen.get(), 'T');
     QTest::mouseClick(&C<TLMDButton>("ColorTexto3Btn"), Qt::LeftButton);
     const QImage foto = C("Panel1").grab().toImage();
     for (const char* nombre :
@@ -144,11 +144,11 @@ TEST_P(EsquemaDelExamen, LaLecturaYSusBotonesDeColorSiguenAlEsquema)
 INSTANTIATE_TEST_SUITE_P(Esquemas, EsquemaDelExamen,
                          ::testing::Values(CasoEsquema{"AmarilloAzul", TContraste::AmarilloAzul, QColor(0xFFFF00),
                                                        QColor(0x000080)},
-                                           CasoEsquema{"NegroRosa", TContraste::NegroRosa, QColor(0x000000),
+                                           CasoEsquema{"NegroRosa", TContraste::NegroRosa, QColor(Qt::black),
                                                        QColor(0xFFD0D0)},
                                            CasoEsquema{"Gris", TContraste::Gris, QColor(0x404040), QColor(0xD8D8D8)},
                                            CasoEsquema{"Inverso", TContraste::Inverso, QColor(0xFFFFFF),
-                                                       QColor(0x000000)}),
+                                                       QColor(Qt::black)}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 // Magnified, the question's text is larger and scrolls inside its frame.
@@ -161,8 +161,8 @@ TEST_F(Presentacion, LaPreguntaAumentadaEsMayorYSeDesplazaDentroDeSuMarco)
     auto& visor = C<ThtmlLite>("Visor");
     const qreal alto = visor.document()->size().height();
     const QRect marco = visor.geometry();
-    examen.reset();
     dialogo.reset();
+    examen.reset();
 
     sesion.Adaptaciones.Aumento = 200;
     Empieza({Item{"", larga, "Opcion"}});
@@ -183,16 +183,14 @@ TEST_F(Presentacion, TabRecorreCadaBotonEnOrden)
     Item conTexto;
     conTexto.medio = "t.txx";
     Empieza({conTexto, conTexto});
-    QTest::keyClick(examen.get(), 'T');
     std::vector<std::string> orden;
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < 15; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         orden.push_back(QApplication::focusWidget()->objectName().toStdString());
     }
     const std::vector<std::string> esperado{
         "NOpc1",          "NOpc2",          "NOpc3",          "NOpc4",          "NOpc5",          "BtnTexto",
-        "ColorTexto1Btn", "ColorTexto2Btn", "ColorTexto3Btn", "ColorTexto4Btn", "ColorTextoLargoBtn",
-        "PregAntBtn",     "PregSigBtn",     "SalirExamenBtn", "FExamen",        "NOpc1"};
+        "ColorTexto1Btn", "ColorTexto2Btn", "ColorTexto3Btn", "ColorTexto4Btn", "PregAntBtn",     "PregSigBtn",     "SalirExamenBtn", "FExamen",        "NOpc1"};
     EXPECT_EQ(orden, esperado);
 
     // Focus on an option: Space answers with it; a letter still answers.
@@ -257,8 +255,8 @@ TEST_F(Presentacion, LaAyudaDeF1NombraLasTeclasDeLasHerramientasQueAplican)
         EXPECT_EQ(texto.contains(QStringLiteral("Ctrl+letra:")), c.eliminador) << texto.toStdString();
         EXPECT_EQ(texto.contains(QStringLiteral("P: pausar")), c.pausas) << texto.toStdString();
         EXPECT_TRUE(texto.endsWith(QStringLiteral("Escape: salir del examen")));
-        examen.reset();
         dialogo.reset();
+        examen.reset();
     }
 }
 

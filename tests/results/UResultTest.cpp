@@ -675,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoEsquemaResultados{"AmarilloAzul", TContraste::AmarilloAzul, QColor(0x000080)},
                       CasoEsquemaResultados{"NegroRosa", TContraste::NegroRosa, QColor(0xFFD0D0)},
                       CasoEsquemaResultados{"Gris", TContraste::Gris, QColor(0xD8D8D8)},
-                      CasoEsquemaResultados{"Inverso", TContraste::Inverso, QColor(0x000000)}),
+                      CasoEsquemaResultados{"Inverso", TContraste::Inverso, QColor(Qt::black)}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Tab reaches every button the window shows, in order, from the report and
