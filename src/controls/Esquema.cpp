@@ -117,6 +117,12 @@ protected:
                 auto* w = static_cast<QWidget*>(o);
                 QPainter p(w);
                 p.fillRect(w->rect(), esquema_.Fondo);
+                // A skinned window's picture is its outline too: over a
+                // window of the same colours it needs a frame to be seen.
+                if (qobject_cast<TCoolForm*>(w)) {
+                    p.setPen(QPen(esquema_.Texto, 2));
+                    p.drawRect(QRectF(w->rect()).adjusted(1, 1, -1, -1));
+                }
                 return true;
             }
             break;

@@ -114,10 +114,14 @@ void TNmalla::SetEsquema(const TEsquema& e)
     esquema_ = e;
     if (!imagen_.isNull())
         imagen_.fill(esquema_.Activo() ? esquema_.Fondo : color_);
-    if (reconstruir_)
+    if (reconstruir_) {
         update();
-    else
-        Redibuja();
+        return;
+    }
+    Redibuja();
+    // The current cell keeps its look.
+    if (Existe(actual_))
+        RedibujaCelda(actual_);
 }
 
 void TNmalla::SetBotones(const QImage& tira)
