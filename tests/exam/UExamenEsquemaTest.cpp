@@ -167,6 +167,7 @@ TEST_F(Presentacion, LaPreguntaAumentadaEsMayorYSeDesplazaDentroDeSuMarco)
     sesion.Adaptaciones.Aumento = 200;
     Empieza({Item{"", larga, "Opcion"}});
     auto& aumentado = C<ThtmlLite>("Visor");
+    Guarda(C("Panel1").grab().toImage(), "aumento");
     EXPECT_GT(aumentado.document()->size().height(), 1.8 * alto);
     EXPECT_EQ(aumentado.geometry(), marco);
     EXPECT_TRUE(aumentado.verticalScrollBar()->isVisible());
@@ -192,6 +193,7 @@ TEST_F(Presentacion, TabRecorreCadaBotonEnOrden)
         "NOpc1",          "NOpc2",          "NOpc3",          "NOpc4",          "NOpc5",          "BtnTexto",
         "ColorTexto1Btn", "ColorTexto2Btn", "ColorTexto3Btn", "ColorTexto4Btn", "PregAntBtn",     "PregSigBtn",     "SalirExamenBtn", "FExamen",        "NOpc1"};
     EXPECT_EQ(orden, esperado);
+    Guarda(C("Panel1").grab().toImage(), "foco");
 
     // Focus on an option: Space answers with it; a letter still answers.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
