@@ -23,11 +23,11 @@ void TLMDMessageHint::ShowControlMessage(const QString& texto, QWidget* control)
         f.setPixelSize(13);
         etiqueta_->setFont(f);
         capa->addWidget(etiqueta_);
-        Colorea();
         auto* sombra = new QGraphicsDropShadowEffect(etiqueta_);
         sombra->setBlurRadius(6);
         sombra->setOffset(2, 2);
         etiqueta_->setGraphicsEffect(sombra);
+        Colorea();
     }
     etiqueta_->setText(texto);
     globo_->adjustSize();
@@ -60,6 +60,9 @@ void TLMDMessageHint::Colorea()
         return;
     const QString fondo = esquema_.Activo() ? esquema_.Fondo.name() : QStringLiteral("#FFFFE1");
     const QString texto = esquema_.Activo() ? esquema_.Texto.name() : QStringLiteral("black");
+    // The shadow's blur would sit between a scheme's two colours.
+    if (QGraphicsEffect* sombra = etiqueta_->graphicsEffect())
+        sombra->setEnabled(!esquema_.Activo());
     globo_->setStyleSheet(QStringLiteral("QWidget#LMDMessageHint1 { background: %1; border: 1px solid %2;"
                                          " border-radius: 6px; } QLabel { color: %2; }")
                               .arg(fondo, texto));

@@ -20,20 +20,13 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// With QUENTIL_FOTOS set to a folder, the grabbed windows are kept there to be
-// looked at.
-void Guarda(const QImage& foto, const std::string& nombre)
-{
-    if (const char* carpeta = std::getenv("QUENTIL_FOTOS"))
-        foto.save(QString::fromStdString(std::string(carpeta) + "/" + nombre + ".png"));
-}
+using contraste::Guarda;
 
 class Presentacion : public ExamenDePrueba {
 protected:
@@ -117,6 +110,20 @@ TEST_P(EsquemaDelExamen, CadaTextoDelExamenYDelDialogoTieneContrasteDe7)
         EXPECT_GE(par.razon, 7.0) << nombre << ": " << par.Describe();
     }
     EXPECT_EQ(contraste::Mide(salir).fondo, c.fondo);
+
+    // The balloons: F1's help.
+    sesion.Ajustes.AYUDA_TECLAS = true;
+    QTest::keyClick(examen.get(), Qt::Key_F1);
+    QWidget* globo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("LMDMessageHint1") && w->isVisible())
+            globo = w;
+    ASSERT_NE(globo, nullptr);
+    const QImage ayuda = globo->grab().toImage();
+    Guarda(ayuda, std::string("globo_") + c.nombre);
+    const contraste::Par par = contraste::Mide(ayuda);
+    EXPECT_EQ(par.fondo, c.fondo) << par.Describe();
+    EXPECT_GE(par.razon, 7.0) << par.Describe();
 }
 
 // The reading text, whatever colour button the applicant presses, keeps the

@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -648,15 +647,13 @@ TEST_P(EsquemaResultados, CadaTextoTieneContrasteDe7)
     Muestra([&](TFResult& v) {
         ASSERT_TRUE(EsperaHistoria());
         const QImage informe = v.grab().toImage();
-        if (const char* carpeta = std::getenv("QUENTIL_FOTOS"))
-            informe.save(QString::fromStdString(std::string(carpeta) + "/resultados_" + c.nombre + ".png"));
+        contraste::Guarda(informe, std::string("resultados_") + c.nombre);
         fondoInforme = contraste::Mide(informe).fondo;
         for (const char* nombre : {"VisorResult", "VisorLeyenda", "SalirExamenBtn", "RevisarBtn", "HistoriaBtn"})
             mide(informe, v, nombre);
         QTest::mouseClick(&Hijo("HistoriaBtn"), Qt::LeftButton);
         const QImage historia = v.grab().toImage();
-        if (const char* carpeta = std::getenv("QUENTIL_FOTOS"))
-            historia.save(QString::fromStdString(std::string(carpeta) + "/historia_" + c.nombre + ".png"));
+        contraste::Guarda(historia, std::string("historia_") + c.nombre);
         fondoHistoria = contraste::Mide(historia).fondo;
         for (const char* nombre : {"TablaHistoria", "GraficaHistoria", "HistoriaBtn"})
             mide(historia, v, nombre);

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,14 @@ inline Par Mide(const QImage& imagen, QRect region = {})
     if (par.texto)
         par.razon = Razon(*par.texto, par.fondo);
     return par;
+}
+
+// With QUENTIL_FOTOS set to a folder, a grabbed window is kept there as
+// <nombre>.png, to be looked at.
+inline void Guarda(const QImage& foto, const std::string& nombre)
+{
+    if (const char* carpeta = std::getenv("QUENTIL_FOTOS"))
+        foto.save(QString::fromStdString(std::string(carpeta) + "/" + nombre + ".png"));
 }
 
 }  // namespace contraste
