@@ -11,9 +11,8 @@
 // where it was), shows it with the cyan rim of the skin's fifth frame, and
 // Space or Enter acts as a left click at its centre: pressed look and
 // OnMouseDown on the key's press, OnClick and OnMouseUp on its release, so a
-// window wired to either signal acts the same for the mouse and the keys. A
-// window whose keys all go to the window itself (the exam) gives its buttons
-// Qt::NoFocus.
+// window wired to either signal acts the same for the mouse and the keys;
+// every other key goes on to the window (the exam answers its letters there).
 #pragma once
 
 #include "controls/Esquema.h"
