@@ -204,7 +204,9 @@ public:
 
     QAccessible::Role role() const override
     {
-        return boton()->Selectable() ? QAccessible::CheckBox : QAccessible::Button;
+        // Selectable buttons are the options of one question: one answer,
+        // a group of radio buttons under the same parent.
+        return boton()->Selectable() ? QAccessible::RadioButton : QAccessible::Button;
     }
     QString text(QAccessible::Text t) const override
     {

@@ -13,7 +13,8 @@
 //   - TBtnCool is a button named by its accessibleName or the label whose
 //     buddy it is, or else by its caption; its description is its
 //     accessibleDescription (the exam gives each option button the option's
-//     text). A selectable button is a checkable one, checked when selected.
+//     text). A selectable button is a radio button, checked when selected;
+//     the selectable buttons of one parent are one group (one answer).
 //   - ThtmlLite is read-only text: its name is its accessibleName, or the
 //     text itself when none is set, and the whole text is readable through
 //     the text interface.

@@ -46,6 +46,14 @@ void TBtnCool::SetSelected(bool v)
     }
 }
 
+void TBtnCool::SetEsquema(const TEsquema& e)
+{
+    if (e == esquema_)
+        return;
+    esquema_ = e;
+    Redibuja();
+}
+
 void TBtnCool::Pulsa()
 {
     QPointer<TBtnCool> vivo(this);
@@ -129,6 +137,10 @@ void TBtnCool::Compone()
         imagen_ = QImage(size(), TiraCuadros::Formato);
     imagen_.fill(Qt::transparent);
     QPainter p(&imagen_);
+    if (esquema_.Activo()) {
+        ComponeLiso(p);
+        return;
+    }
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, tira_.Cuadro(estado_, size()));
     if (estado_ != Deshabilitado && !caption_.empty()) {
@@ -141,6 +153,29 @@ void TBtnCool::Compone()
     }
 }
 
+// The flat look of a scheme: a disc in the background colour ringed in the
+// text colour, the caption in the text colour; selected or pressed, the two
+// swapped. A disabled button shows its dotted ring only, as the strip shows
+// no caption on one.
+void TBtnCool::ComponeLiso(QPainter& p)
+{
+    const double escala = width() / 42.0;
+    const QRectF disco = QRectF(rect()).adjusted(5 * escala, 5 * escala, -5 * escala, -5 * escala);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool lleno = estado_ == Seleccionado || estado_ == Presionado;
+    const QColor cara = lleno ? esquema_.Texto : esquema_.Fondo;
+    const QColor tinta = lleno ? esquema_.Fondo : esquema_.Texto;
+    p.setPen(QPen(esquema_.Texto, 2 * escala, estado_ == Deshabilitado ? Qt::DotLine : Qt::SolidLine));
+    p.setBrush(cara);
+    p.drawEllipse(disco);
+    if (estado_ == Deshabilitado || caption_.empty())
+        return;
+    p.setFont(font());
+    p.setPen(tinta);
+    const QFontMetrics medidas(font());
+    p.drawText(QPoint(xText_, yText_ + medidas.ascent()), TextoParaFuente(AQString(caption_), font()));
+}
+
 void TBtnCool::paintEvent(QPaintEvent*)
 {
     if (redibujar_)
@@ -149,7 +184,13 @@ void TBtnCool::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.drawImage(0, 0, imagen_);
-    if (hasFocus()) {
+    if (hasFocus() && esquema_.Activo()) {
+        // A second ring outside the disc, in the text colour.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(esquema_.Texto, 2 * width() / 42.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    } else if (hasFocus()) {
         // The rim of the strip's fifth frame, over whatever state shows.
         const double escala = width() / 42.0;
         p.setRenderHint(QPainter::Antialiasing);

@@ -11,11 +11,11 @@
 // where it was), shows it with the cyan rim of the skin's fifth frame, and
 // Space or Enter acts as a left click at its centre: pressed look and
 // OnMouseDown on the key's press, OnClick and OnMouseUp on its release, so a
-// window wired to either signal acts the same for the mouse and the keys. A
-// window whose keys all go to the window itself (the exam) gives its buttons
-// Qt::NoFocus.
+// window wired to either signal acts the same for the mouse and the keys;
+// every other key goes on to the window (the exam answers its letters there).
 #pragma once
 
+#include "controls/Esquema.h"
 #include "controls/TiraCuadros.h"
 
 #include <QColor>
@@ -23,6 +23,8 @@
 #include <QWidget>
 
 #include <string>
+
+class QPainter;
 
 class TBtnCool : public QWidget {
     Q_OBJECT
@@ -63,6 +65,10 @@ public:
     const QImage& Botones() const { return tira_.Imagen(); }
     void SetBotones(const QImage& tira);
 
+    // Under an active scheme the button is painted flat in its two colours
+    // (selected or pressed: swapped), the strip and FontColor unused.
+    void SetEsquema(const TEsquema& e);
+
     // A small number the owner keeps on the control (an option button's place).
     int Tag() const { return tag_; }
     void SetTag(int t) { tag_ = t; }
@@ -95,6 +101,7 @@ protected:
 private:
     void Redibuja();
     void Compone();
+    void ComponeLiso(QPainter& p);
     void Presiona(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p);
     // The release of any press; false when the button went away meanwhile.
     bool Suelta(Qt::MouseButton boton, Qt::KeyboardModifiers teclas, QPoint p, bool clic);
@@ -107,6 +114,7 @@ private:
     int yText_ = 4;
     int tag_ = 0;
     TiraCuadros tira_;
+    TEsquema esquema_;
 
     int estado_ = Normal;
     int estadoGuardado_ = Normal;

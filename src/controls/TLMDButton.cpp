@@ -16,10 +16,20 @@ void TLMDButton::SetFace(const QColor& cara, const QColor& texto)
     update();
 }
 
+void TLMDButton::SetEsquema(const TEsquema& e)
+{
+    esquema_ = e;
+    update();
+}
+
 void TLMDButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect r = rect();
+    if (esquema_.Activo()) {
+        PintaBotonLiso(p, r, text(), isDown(), hasFocus(), esquema_);
+        return;
+    }
     p.fillRect(r, cara_);
     p.setPen(isDown() ? cara_.darker(200) : cara_.lighter(150));
     p.drawLine(r.topLeft(), r.topRight());
@@ -33,4 +43,9 @@ void TLMDButton::paintEvent(QPaintEvent*)
     p.drawText(r.translated(1, 1), Qt::AlignCenter, text());
     p.setPen(isEnabled() ? texto_ : cara_.darker(150));
     p.drawText(r, Qt::AlignCenter, text());
+    // Reached with Tab: a dotted frame inside the face, in the text colour.
+    if (hasFocus()) {
+        p.setPen(QPen(texto_, 1, Qt::DotLine));
+        p.drawRect(r.adjusted(2, 2, -3, -3));
+    }
 }

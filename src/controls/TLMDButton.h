@@ -2,6 +2,8 @@
 // given colour.
 #pragma once
 
+#include "controls/Esquema.h"
+
 #include <QColor>
 #include <QPushButton>
 
@@ -10,6 +12,8 @@ class TLMDButton : public QPushButton {
 public:
     TLMDButton(const QString& texto, QWidget* parent = nullptr);
     void SetFace(const QColor& cara, const QColor& texto);
+    // Under an active scheme: flat, its two colours, no 3-D text.
+    void SetEsquema(const TEsquema& e);
 
 signals:
     void OnClick(QObject* Sender);
@@ -20,4 +24,5 @@ protected:
 private:
     QColor cara_;
     QColor texto_ = Qt::black;
+    TEsquema esquema_;
 };

@@ -23,12 +23,11 @@ void TLMDMessageHint::ShowControlMessage(const QString& texto, QWidget* control)
         f.setPixelSize(13);
         etiqueta_->setFont(f);
         capa->addWidget(etiqueta_);
-        globo_->setStyleSheet(QStringLiteral("QWidget#LMDMessageHint1 { background: #FFFFE1; border: 1px solid black;"
-                                             " border-radius: 6px; } QLabel { color: black; }"));
         auto* sombra = new QGraphicsDropShadowEffect(etiqueta_);
         sombra->setBlurRadius(6);
         sombra->setOffset(2, 2);
         etiqueta_->setGraphicsEffect(sombra);
+        Colorea();
     }
     etiqueta_->setText(texto);
     globo_->adjustSize();
@@ -48,3 +47,23 @@ void TLMDMessageHint::HideMessage()
 bool TLMDMessageHint::Showing() const { return globo_ && globo_->isVisible(); }
 
 QString TLMDMessageHint::Text() const { return etiqueta_ ? etiqueta_->text() : QString(); }
+
+void TLMDMessageHint::SetEsquema(const TEsquema& e)
+{
+    esquema_ = e;
+    Colorea();
+}
+
+void TLMDMessageHint::Colorea()
+{
+    if (!globo_)
+        return;
+    const QString fondo = esquema_.Activo() ? esquema_.Fondo.name() : QStringLiteral("#FFFFE1");
+    const QString texto = esquema_.Activo() ? esquema_.Texto.name() : QStringLiteral("black");
+    // The shadow's blur would sit between a scheme's two colours.
+    if (QGraphicsEffect* sombra = etiqueta_->graphicsEffect())
+        sombra->setEnabled(!esquema_.Activo());
+    globo_->setStyleSheet(QStringLiteral("QWidget#LMDMessageHint1 { background: %1; border: 1px solid %2;"
+                                         " border-radius: 6px; } QLabel { color: %2; }")
+                              .arg(fondo, texto));
+}

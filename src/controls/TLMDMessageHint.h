@@ -2,6 +2,8 @@
 // control, with a shadow. Nothing is shown for a hidden control.
 #pragma once
 
+#include "controls/Esquema.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,8 +19,13 @@ public:
     void HideMessage();
     bool Showing() const;
     QString Text() const;
+    // Under an active scheme the balloon is its background with its text and
+    // frame in its text colour.
+    void SetEsquema(const TEsquema& e);
 
 private:
     QPointer<QWidget> globo_;
     QLabel* etiqueta_ = nullptr;
+    TEsquema esquema_;
+    void Colorea();
 };

@@ -17,10 +17,20 @@ void TLMDSpeedButton::SetFace(const QColor& cara, const QColor& texto, const QCo
     update();
 }
 
+void TLMDSpeedButton::SetEsquema(const TEsquema& e)
+{
+    esquema_ = e;
+    update();
+}
+
 void TLMDSpeedButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect r = rect();
+    if (esquema_.Activo()) {
+        PintaBotonLiso(p, r, text(), isDown(), hasFocus(), esquema_);
+        return;
+    }
     const bool abajo = isDown();
     p.fillRect(r, cara_);
     // A classic raised bevel, pressed in while the button is down.

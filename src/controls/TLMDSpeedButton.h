@@ -6,6 +6,8 @@
 // face in its text colour, and Space or Enter clicks it on release.
 #pragma once
 
+#include "controls/Esquema.h"
+
 #include <QColor>
 #include <QPushButton>
 
@@ -14,6 +16,9 @@ class TLMDSpeedButton : public QPushButton {
 public:
     TLMDSpeedButton(const QString& texto, QWidget* parent = nullptr);
     void SetFace(const QColor& cara, const QColor& texto, const QColor& luz);
+    // Under an active scheme: flat, its two colours, no sunken text.
+    void SetEsquema(const TEsquema& e);
+    const TEsquema& Esquema() const { return esquema_; }
 
 signals:
     void OnClick(QObject* Sender);
@@ -27,4 +32,5 @@ private:
     QColor cara_ = Qt::lightGray;
     QColor texto_ = Qt::black;
     QColor luz_ = Qt::white;
+    TEsquema esquema_;
 };

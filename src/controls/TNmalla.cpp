@@ -107,6 +107,23 @@ void TNmalla::SetFontColor(const QColor& c)
     PideReconstruir();
 }
 
+void TNmalla::SetEsquema(const TEsquema& e)
+{
+    if (e == esquema_)
+        return;
+    esquema_ = e;
+    if (!imagen_.isNull())
+        imagen_.fill(esquema_.Activo() ? esquema_.Fondo : color_);
+    if (reconstruir_) {
+        update();
+        return;
+    }
+    Redibuja();
+    // The current cell keeps its look.
+    if (Existe(actual_))
+        RedibujaCelda(actual_);
+}
+
 void TNmalla::SetBotones(const QImage& tira)
 {
     tira_ = TiraCuadros(tira);
@@ -584,7 +601,23 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
     const bool conValor = valores_[n] != 0;
     QColor tinta = fontColor_;
 
-    if (!tira_.Vacia()) {
+    if (esquema_.Activo()) {
+        const bool vigente = modo == Vigente;
+        p.fillRect(r, vigente ? esquema_.Texto : esquema_.Fondo);
+        p.fillRect(r.adjusted(0, 0, 0, -(r.height() - 1)), esquema_.Texto);
+        p.fillRect(r.left(), r.top(), 1, r.height(), esquema_.Texto);
+        p.fillRect(r.left(), r.bottom(), r.width(), 1, esquema_.Texto);
+        p.fillRect(r.right(), r.top(), 1, r.height(), esquema_.Texto);
+        if (conValor && !vigente) {
+            // Answered: a frame three pixels thick.
+            const QRect dentro = r.adjusted(1, 1, -1, -1);
+            p.fillRect(dentro.left(), dentro.top(), 2, dentro.height(), esquema_.Texto);
+            p.fillRect(dentro.left(), dentro.top(), dentro.width(), 2, esquema_.Texto);
+            p.fillRect(dentro.left(), dentro.bottom() - 1, dentro.width(), 2, esquema_.Texto);
+            p.fillRect(dentro.right() - 1, dentro.top(), 2, dentro.height(), esquema_.Texto);
+        }
+        tinta = vigente ? esquema_.Fondo : esquema_.Texto;
+    } else if (!tira_.Vacia()) {
         const int cuadro = modo == Vigente ? 2 : (modo == Levantada ? 0 : 1) + (conValor ? 3 : 0);
         // The frame replaces the cell's pixels, as a plain copy would.
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -624,7 +657,9 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
         p.fillRect(r.right(), r.top(), 1, r.height(), abajoDer);
     }
 
-    if (tintes_[n].isValid())
+    if (tintes_[n].isValid() && esquema_.Activo())
+        p.fillRect(r.left() + 3, r.bottom() - 4, r.width() - 6, 2, tintes_[n]);
+    else if (tintes_[n].isValid())
         p.fillRect(r.adjusted(3, 3, -3, -3), tintes_[n]);
 
     if (valores_[n] == 5)
@@ -633,7 +668,17 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
     if (n <= habilitados_ && marcas_[n] && n < 1000) {
         const int sangria = n < 10 ? 7 : (n < 100 ? 4 : 3);
         p.setPen(tinta);
-        p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
+        if (esquema_.Activo()) {
+            // Crisp digits: every pixel of them in the scheme's colour.
+            QFont nitida = font();
+            nitida.setStyleStrategy(QFont::NoAntialias);
+            p.setFont(nitida);
+            p.drawText(QRect(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), r.size()),
+                       Qt::AlignLeft | Qt::AlignTop, QString::number(n));
+            p.setFont(font());
+        } else {
+            p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
+        }
     }
 
     // Drawn last, so that no mode, value or number hides it.
@@ -710,7 +755,7 @@ void TNmalla::NuevaImagen()
     const QSize tamano = geometria_.Tamano(noBotones_);
     imagen_ = QImage(QSize(qCeil(tamano.width() * escala), qCeil(tamano.height() * escala)), TiraCuadros::Formato);
     imagen_.setDevicePixelRatio(escala);
-    imagen_.fill(color_);
+    imagen_.fill(esquema_.Activo() ? esquema_.Fondo : color_);
 }
 
 void TNmalla::PideReconstruir()

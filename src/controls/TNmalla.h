@@ -30,6 +30,7 @@
 // EstadosCelda.
 #pragma once
 
+#include "controls/Esquema.h"
 #include "controls/GeometriaMalla.h"
 #include "controls/TiraCuadros.h"
 
@@ -77,6 +78,10 @@ public:
     // because a QFont has none.
     QColor FontColor() const { return fontColor_; }
     void SetFontColor(const QColor& c);
+    // Under an active scheme the cells are painted flat in its two colours
+    // (the current cell swapped, an answered one with a thick frame); what
+    // the cells hold is kept.
+    void SetEsquema(const TEsquema& e);
     // Five frames side by side; assigning copies the strip and makes a cell
     // a fifth of its width (rounded) wide and as high as it, beyond the
     // 1..50 limit. An empty strip, or one too narrow for a cell of one
@@ -226,6 +231,7 @@ private:
     int ydist_ = 0;
     QColor color_;
     QColor fontColor_;
+    TEsquema esquema_;
     TiraCuadros tira_;
     int tag_ = 0;
     int seleccionada_ = 0;

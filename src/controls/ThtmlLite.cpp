@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -72,6 +73,7 @@ void ThtmlLite::Muestra()
 {
     resaltados_.clear();
     setHtml(NormalizaHtml(AQString(fuente_), defFontSize_, viewImages_));
+    Adapta();
     AplicaMargenes();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -87,6 +89,7 @@ void ThtmlLite::Rehace()
     const int h = horizontalScrollBar()->value();
     resaltados_.clear();
     setHtml(NormalizaHtml(AQString(fuente_), defFontSize_, viewImages_));
+    Adapta();
     AplicaMargenes();
     verticalScrollBar()->setValue(v);
     horizontalScrollBar()->setValue(h);
@@ -97,10 +100,13 @@ void ThtmlLite::Aplica()
     // Every colour group alike: a disabled view (the option views are)
     // shows its text as an enabled one does.
     QPalette p = palette();
-    p.setColor(QPalette::Base, defBackground_);
-    p.setColor(QPalette::Window, defBackground_);
-    p.setColor(QPalette::Text, defFontColor_);
-    if (visitedLink_.isValid())
+    p.setColor(QPalette::Base, Fondo());
+    p.setColor(QPalette::Window, Fondo());
+    p.setColor(QPalette::Text, Letra());
+    if (esquema_.Activo()) {
+        p.setColor(QPalette::Link, Letra());
+        p.setColor(QPalette::LinkVisited, Letra());
+    } else if (visitedLink_.isValid())
         p.setColor(QPalette::LinkVisited, visitedLink_);
     setPalette(p);
     viewport()->setPalette(p);
@@ -113,10 +119,13 @@ void ThtmlLite::Aplica()
     pre.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
     document()->setDefaultStyleSheet(QStringLiteral("pre, tt, code, kbd, samp { font-family: \"%1\"; }").arg(pre));
 
-    setVerticalScrollBarPolicy(scrollBars_ == ssNone ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(scrollBars_ == ssNone && aumento_ <= 100 ? Qt::ScrollBarAlwaysOff
+                                                                        : Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(scrollBars_ == ssBoth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // A line of the scroll message is a line of the base text.
-    verticalScrollBar()->setSingleStep(std::max(1, QFontMetrics(f).lineSpacing()));
+    QFont linea = f;
+    linea.setPointSizeF(f.pointSizeF() * aumento_ / 100.0);
+    verticalScrollBar()->setSingleStep(std::max(1, QFontMetrics(linea).lineSpacing()));
 
     setTextInteractionFlags(noSelect_ ? Qt::TextInteractionFlags(Qt::LinksAccessibleByMouse |
                                                                  Qt::LinksAccessibleByKeyboard)
@@ -146,8 +155,106 @@ void ThtmlLite::AplicaBorde()
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, hasFocus() ? defFontColor_ : defBackground_);
+    p.setColor(QPalette::WindowText, hasFocus() ? Letra() : Fondo());
     setPalette(p);
+}
+
+void ThtmlLite::SetEsquema(const TEsquema& e)
+{
+    if (e == esquema_)
+        return;
+    esquema_ = e;
+    Aplica();
+    AplicaBorde();
+    Rehace();
+}
+
+void ThtmlLite::SetAumento(int porciento)
+{
+    porciento = std::clamp(porciento, 100, 400);
+    if (porciento == aumento_)
+        return;
+    aumento_ = porciento;
+    Aplica();
+    Rehace();
+}
+
+// Texts set their own colours and sizes (FONT COLOR, BGCOLOR, tables, CSS):
+// the scheme and the magnification are laid over the built document, so
+// that nothing the HTML says escapes them.
+void ThtmlLite::Adapta()
+{
+    const bool colores = esquema_.Activo();
+    if (!colores && aumento_ == 100)
+        return;
+    QTextDocument* d = document();
+    const double factor = aumento_ / 100.0;
+    const double base = d->defaultFont().pointSizeF();
+    struct Trozo {
+        int inicio, largo;
+        QTextCharFormat formato;
+    };
+    std::vector<Trozo> trozos;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        if (colores && b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) {
+            QTextBlockFormat bf = b.blockFormat();
+            bf.clearBackground();
+            QTextCursor(b).setBlockFormat(bf);
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            QTextCharFormat c = f.charFormat();
+            if (colores) {
+                c.setForeground(esquema_.Texto);
+                c.clearBackground();
+                if (c.underlineStyle() != QTextCharFormat::NoUnderline)
+                    c.setUnderlineColor(esquema_.Texto);
+            }
+            if (factor != 1.0) {
+                if (c.hasProperty(QTextFormat::FontPixelSize))
+                    c.setProperty(QTextFormat::FontPixelSize, qRound(c.intProperty(QTextFormat::FontPixelSize) * factor));
+                else
+                    c.setFontPointSize((c.fontPointSize() > 0 ? c.fontPointSize() : base) * factor);
+            }
+            trozos.push_back({f.position(), f.length(), c});
+        }
+    }
+    for (const Trozo& t : trozos) {
+        QTextCursor c(d);
+        c.setPosition(t.inicio);
+        c.setPosition(t.inicio + t.largo, QTextCursor::KeepAnchor);
+        c.setCharFormat(t.formato);
+    }
+    if (!colores)
+        return;
+    std::vector<QTextFrame*> marcos{d->rootFrame()};
+    while (!marcos.empty()) {
+        QTextFrame* m = marcos.back();
+        marcos.pop_back();
+        for (QTextFrame* hijo : m->childFrames())
+            marcos.push_back(hijo);
+        if (auto* tabla = qobject_cast<QTextTable*>(m)) {
+            QTextTableFormat tf = tabla->format();
+            tf.clearBackground();
+            tf.setBorderBrush(esquema_.Texto);
+            // An outset border would draw lighter and darker shades of it.
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            tabla->setFormat(tf);
+            for (int fila = 0; fila < tabla->rows(); ++fila)
+                for (int col = 0; col < tabla->columns(); ++col) {
+                    QTextTableCell celda = tabla->cellAt(fila, col);
+                    QTextTableCellFormat f = celda.format().toTableCellFormat();
+                    f.clearBackground();
+                    f.setBorderBrush(esquema_.Texto);
+                    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    celda.setFormat(f);
+                }
+        } else if (m->frameFormat().hasProperty(QTextFormat::BackgroundBrush)) {
+            QTextFrameFormat ff = m->frameFormat();
+            ff.clearBackground();
+            m->setFrameFormat(ff);
+        }
+    }
 }
 
 void ThtmlLite::SetDefBackground(const QColor& c)
@@ -276,7 +383,7 @@ void ThtmlLite::SigueEnlace(const QUrl& url)
 void ThtmlLite::ResaltaEnlace(const QUrl& url)
 {
     QuitaResalte();
-    if (url.isEmpty() || !overLink_.isValid())
+    if (url.isEmpty() || !overLink_.isValid() || esquema_.Activo())
         return;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -8,6 +8,7 @@
 // the new text.
 #pragma once
 
+#include "controls/Esquema.h"
 #include "datafiles/EncryptIt.h"
 
 #include <QColor>
@@ -72,6 +73,18 @@ public:
     // The pointer over the text (the viewport has its own).
     void SetCursor(const QCursor& c);
 
+    // Under an active scheme every text, table and background of the
+    // document is shown in its two colours, whatever the HTML sets, and the
+    // Def colours wait until it is taken away.
+    void SetEsquema(const TEsquema& e);
+    const TEsquema& Esquema() const { return esquema_; }
+    // Magnification in percent (100 to 400) of every text of the document,
+    // explicit sizes included; the text still wraps at the view's width, and
+    // above 100 a view without scroll bars gets a vertical one when the text
+    // no longer fits.
+    void SetAumento(int porciento);
+    int Aumento() const { return aumento_; }
+
     // One line up or down, as the line-up/line-down scroll message did.
     void LineaArriba();
     void LineaAbajo();
@@ -92,6 +105,10 @@ private:
     void AplicaMargenes();
     void AplicaBorde();
     void Muestra();
+    // The scheme's colours and the magnification, over the document just set.
+    void Adapta();
+    QColor Fondo() const { return esquema_.Activo() ? esquema_.Fondo : defBackground_; }
+    QColor Letra() const { return esquema_.Activo() ? esquema_.Texto : defFontColor_; }
     void MuestraYAnuncia();
     void Rehace();
     void SigueEnlace(const QUrl& url);
@@ -120,5 +137,7 @@ private:
         int largo;
         QTextCharFormat formato;
     };
-    std::vector<Resalte> resaltados_;  // the link under the pointer, as it was
+    std::vector<Resalte> resaltados_;
+    TEsquema esquema_;
+    int aumento_ = 100;  // the link under the pointer, as it was
 };

@@ -411,6 +411,7 @@ void TFExamen::IniciaExamen(const TExamenListo& examen)
         "&lt;Enter&gt; (Intro) en tu teclado para mostrar la primer pregunta.</b></center></p>");
     Lreloj->setText(QString::fromStdString(flujo_.TextoReloj()));
     IniciaAyudas(examen);
+    AplicaPresentacion();
 }
 
 void TFExamen::Nmalla1SelCelda(QObject*, int Numero, int)

@@ -202,6 +202,8 @@ private:
     void CreaPausa();
     void AlternaPausa();
     void MuestraPausa();
+    // The applicant's colour scheme, magnification and Tab stops (UExamenEsquema.cpp).
+    void AplicaPresentacion();
     // The review's marks on the options of position p, and its end.
     void MarcaRevision(int p);
     // The review's summary and legend, placed clear of the panel.

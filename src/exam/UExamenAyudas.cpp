@@ -98,7 +98,8 @@ void TFExamen::CreaAyudas()
     p.setColor(QPalette::WindowText, Aqua);
     LRestante->setPalette(p);
     LRestante->setAttribute(Qt::WA_TranslucentBackground);
-    LRestante->setAccessibleName(QStringLiteral("Tiempo restante"));
+    // Named by its text, so a screen reader reads the value ("Quedan 00:29:59").
+    LRestante->setAccessibleDescription(QStringLiteral("Tiempo restante"));
     LRestante->hide();
 
     MarcaBtn = new TLMDSpeedButton(QStringLiteral("M"), Panel1);
@@ -239,10 +240,13 @@ void TFExamen::MuestraAyudaTeclas()
                           "T: texto de lectura    I: imagen    S: sonido\n");
     if (sesion_.Ajustes.MARCAS)
         texto += W("M: marcar la pregunta para revisarla\n");
-    if (sesion_.Adaptaciones.Eliminador)
-        texto += W("Ctrl + a - e: tachar o recuperar una opción\n");
-    if (sesion_.Adaptaciones.Pausas)
-        texto += W("P: pausa\n");
+    const TAdaptaciones& adaptaciones = sesion_.Adaptaciones;
+    if (adaptaciones.Lectura != TLectura::No)
+        texto += W("F9: leer en voz alta o dejar de leer\n");
+    if (adaptaciones.Eliminador)
+        texto += W("Ctrl+letra: tachar o recuperar una opción\n");
+    if (adaptaciones.Pausas)
+        texto += W("P: pausar o continuar\n");
     texto += W("Escape: salir del examen");
     MuestraGlobo(texto, SalirExamenBtn, DuracionAyuda);
 }

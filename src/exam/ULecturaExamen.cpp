@@ -149,6 +149,8 @@ void TLecturaExamen::Prepara()
 
 TLecturaExamen::~TLecturaExamen() = default;
 
+QWidget* TLecturaExamen::Boton() const { return boton_; }
+
 bool TLecturaExamen::Leyendo() const { return voz_ && voz_->Leyendo(); }
 
 void TLecturaExamen::Muestra(bool conLectura)

@@ -79,6 +79,8 @@ public:
     // The applicant's accommodations allow it.
     bool Permitida() const;
     bool Leyendo() const;
+    // The button "Leer", once the window has shown with reading allowed.
+    QWidget* Boton() const;
     // The reading's voice, once made (tests and the benchmark listen to it).
     const TVoz* Voz() const { return voz_; }
 

@@ -25,7 +25,9 @@ void TBotonHistoria::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8).translated(isDown() ? 1 : 0, isDown() ? 1 : 0);
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const TEsquema& esquema = Esquema();
+    const QColor tinta = !esquema.Activo() ? QColor(Qt::white) : (isDown() ? esquema.Fondo : esquema.Texto);
+    p.setPen(QPen(tinta, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (volver_) {
         for (int k = 0; k < 4; ++k) {
             const double y = r.top() + 3 + k * (r.height() - 6) / 3;

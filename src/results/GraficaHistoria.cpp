@@ -1,5 +1,7 @@
 #include "results/GraficaHistoria.h"
 
+#include "controls/Esquema.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -113,7 +115,14 @@ void TGraficaHistoria::Dibuja()
 {
     cache_ = QPixmap(size() * devicePixelRatioF());
     cache_.setDevicePixelRatio(devicePixelRatioF());
-    cache_.fill(Qt::white);
+    // An applicant's colour scheme draws the chart in its two colours: the
+    // grid dotted, the last attempt's mark filled.
+    const TEsquema esquema = EsquemaDe(this);
+    const QColor fondo = esquema.Activo() ? esquema.Fondo : QColor(Qt::white);
+    const QColor tinta = esquema.Activo() ? esquema.Texto : Pizarra;
+    const QPen rejilla = esquema.Activo() ? QPen(tinta, 1, Qt::DotLine) : QPen(Rejilla, 1);
+    const QColor ultimo = esquema.Activo() ? tinta : QColor(0xFF, 0x00, 0x00);
+    cache_.fill(fondo);
     QPainter p(&cache_);
     p.setRenderHint(QPainter::Antialiasing);
     QFont letra(QStringLiteral("Arial"));
@@ -126,12 +135,12 @@ void TGraficaHistoria::Dibuja()
     const int primera = (e.Minimo + 99) / 100 * 100;
     for (int valor = primera; valor <= e.Maximo; valor += 100) {
         const double y = area.bottom() - area.height() * (valor - e.Minimo) / (e.Maximo - e.Minimo);
-        p.setPen(QPen(Rejilla, 1));
+        p.setPen(rejilla);
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(Pizarra);
+        p.setPen(tinta);
         p.drawText(QRectF(0, y - 7, area.left() - 6, 14), Qt::AlignRight | Qt::AlignVCenter, QString::number(valor));
     }
-    p.setPen(QPen(Pizarra, 1));
+    p.setPen(QPen(tinta, 1));
     p.drawLine(area.bottomLeft(), area.bottomRight());
     p.drawLine(area.bottomLeft(), area.topLeft());
 
@@ -140,7 +149,7 @@ void TGraficaHistoria::Dibuja()
         QPainterPath linea(puntos.front());
         for (std::size_t k = 1; k < puntos.size(); ++k)
             linea.lineTo(puntos[k]);
-        p.setPen(QPen(Pizarra, 2));
+        p.setPen(QPen(tinta, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(linea);
     }
@@ -148,11 +157,11 @@ void TGraficaHistoria::Dibuja()
     // fit, so they are thinned out to about one every 30 pixels.
     const std::size_t paso = std::max<std::size_t>(1, static_cast<std::size_t>(30.0 * puntos.size() / area.width()) + 1);
     for (std::size_t k = 0; k < puntos.size(); ++k) {
-        p.setPen(QPen(Pizarra, 1.5));
-        p.setBrush(k + 1 == puntos.size() ? QColor(0xFF, 0x00, 0x00) : QColor(Qt::white));
+        p.setPen(QPen(tinta, 1.5));
+        p.setBrush(k + 1 == puntos.size() ? ultimo : fondo);
         p.drawEllipse(puntos[k], 4, 4);
         if (k % paso == 0 || k + 1 == puntos.size()) {
-            p.setPen(Pizarra);
+            p.setPen(tinta);
             p.drawText(QRectF(puntos[k].x() - 15, area.bottom() + 4, 30, 16), Qt::AlignHCenter | Qt::AlignTop,
                        QString::number(k + 1));
         }

@@ -1,5 +1,7 @@
 #include "results/PanelHistoria.h"
 
+#include "controls/Esquema.h"
+
 #include "results/GraficaHistoria.h"
 
 #include <QDateTime>
@@ -116,7 +118,8 @@ void TPanelHistoria::paintEvent(QPaintEvent* e)
     // One screen pixel wide at any scale (a cosmetic pen), just outside the
     // table on all four sides.
     QPainter p(this);
-    p.setPen(QPen(ColorBorde, 0));
+    const TEsquema esquema = EsquemaDe(this);
+    p.setPen(QPen(esquema.Activo() ? esquema.Texto : ColorBorde, 0));
     p.setBrush(Qt::NoBrush);
     const QRectF tabla(TablaHistoria->geometry());
     p.drawRect(tabla.adjusted(-0.5, -0.5, 0.5, 0.5));

@@ -1,6 +1,7 @@
 #include "results/UResult.h"
 
 #include "controls/CargaJpeg.h"
+#include "controls/Esquema.h"
 #include "controls/Pantalla.h"
 #include "controls/TLMDSpeedButton.h"
 #include "controls/ThtmlLite.h"
@@ -146,12 +147,16 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     PanelHistoria->Tabla()->setFocusPolicy(Qt::StrongFocus);
 
     // Keyboard: Tab goes from the report (where the focus starts, so that a
-    // screen reader reads it first) to "Cerrar" and back; the legend and
-    // the picture take no focus.
+    // screen reader reads it first) through the buttons shown ("Revisar",
+    // the history's, "Cerrar") and back; the legend and the picture take no
+    // focus.
     VisorResult->setFocusPolicy(Qt::StrongFocus);
     VisorLeyenda->setFocusPolicy(Qt::NoFocus);
-    SalirExamenBtn->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(VisorResult, SalirExamenBtn);
+    for (QWidget* b : std::initializer_list<QWidget*>{RevisarBtn, HistoriaBtn, SalirExamenBtn})
+        b->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(VisorResult, RevisarBtn);
+    setTabOrder(RevisarBtn, HistoriaBtn);
+    setTabOrder(HistoriaBtn, SalirExamenBtn);
     setTabOrder(SalirExamenBtn, PanelHistoria->Tabla());
 
     // Key preview: the window sees every key of its views first.
@@ -287,6 +292,8 @@ void TFResult::Muestra(const TPermuta& hoja)
         return;
     hoja_ = &hoja;
     terminando_ = false;
+    const TColoresContraste colores = ColoresDe(sesion_.Adaptaciones.Contraste);
+    AplicaEsquema(this, EsquemaDeColores(colores.Texto, colores.Fondo));
     MuestraResultados();
     CentraEnPantalla(this);
     setWindowModality(Qt::ApplicationModal);
@@ -344,6 +351,16 @@ void TFResult::VuelveDeRevision()
 
 void TFResult::FormKeyUp(int tecla)
 {
+    // Space or Enter on a button reached with Tab is that button's click;
+    // on "Cerrar", as any other key, it ends the program.
+    if (tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        for (TLMDSpeedButton* b : {RevisarBtn, static_cast<TLMDSpeedButton*>(HistoriaBtn)})
+            if (b->hasFocus() && b->isVisible()) {
+                b->setDown(false);
+                b->click();
+                return;
+            }
+    }
     if (tecla == Qt::Key_R && !RevisarBtn->isHidden()) {
         RevisarBtnClick();
         return;

@@ -251,3 +251,20 @@ std::string DescripcionDeAdaptaciones(const TAdaptaciones& a)
         texto += (texto.empty() ? "" : ", ") + p;
     return texto;
 }
+
+TColoresContraste ColoresDe(TContraste c)
+{
+    switch (c) {
+    case TContraste::AmarilloAzul:
+        return {0xFFFF00, 0x000080};
+    case TContraste::NegroRosa:
+        return {0x000000, 0xFFD0D0};
+    case TContraste::Gris:
+        return {0x404040, 0xD8D8D8};
+    case TContraste::Inverso:
+        return {0xFFFFFF, 0x000000};
+    case TContraste::Ninguno:
+        break;
+    }
+    return {};
+}

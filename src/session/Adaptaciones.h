@@ -46,6 +46,14 @@ struct TAdaptaciones {
     friend bool operator==(const TAdaptaciones&, const TAdaptaciones&) = default;
 };
 
+// The text and background colours of a scheme as 0xRRGGBB; both 0 (the same
+// colour) for none.
+struct TColoresContraste {
+    unsigned Texto = 0;
+    unsigned Fondo = 0;
+};
+TColoresContraste ColoresDe(TContraste c);
+
 // One profile line as read: the applicant number, what it gives, and one
 // text per entry that could not be taken (that entry is then left out; the
 // others apply).

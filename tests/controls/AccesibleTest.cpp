@@ -181,7 +181,7 @@ TEST_F(AccesibleTest, ElBotonSeLlamaComoSuTextoYDescribeLaOpcion)
     QAccessibleInterface* a = De(opcion);
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("a"));
     EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("La capital es Lima"));
-    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    EXPECT_EQ(a->role(), QAccessible::RadioButton) << "one answer of a group";
     EXPECT_FALSE(a->state().checked);
     EXPECT_TRUE(a->state().focusable);
     EXPECT_EQ(De(simbolo)->role(), QAccessible::Button);

@@ -14,6 +14,7 @@
 #include "store/ServicioAlmacen.h"
 
 #include "support/ArbolAccesible.h"
+#include "support/ContrastePrueba.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -619,5 +620,103 @@ INSTANTIATE_TEST_SUITE_P(
                                           std::ofstream(s.CarpetaResultados + "intentos.db") << "no es una base";
                                       }}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// Under the applicant's colour scheme every text of the window, the report,
+// the legend, the buttons and the history's table and chart, measured on its
+// pixels, has a contrast of at least 7:1.
+struct CasoEsquemaResultados {
+    const char* nombre;
+    TContraste contraste;
+    QColor fondo;
+};
+
+class EsquemaResultados : public ConHistoria, public ::testing::WithParamInterface<CasoEsquemaResultados> {};
+
+TEST_P(EsquemaResultados, CadaTextoTieneContrasteDe7)
+{
+    const CasoEsquemaResultados& c = GetParam();
+    sesion.Adaptaciones.Contraste = c.contraste;
+    sesion.Ajustes.REVISION = true;
+    IntentoAnterior("2026-12-10T11:00:00Z", 512);
+    std::vector<std::pair<std::string, contraste::Par>> medidos;
+    QColor fondoInforme, fondoHistoria;
+    auto mide = [&](const QImage& foto, TFResult& v, const char* nombre) {
+        QWidget& w = Hijo(nombre);
+        medidos.emplace_back(nombre, contraste::Mide(foto, QRect(w.mapTo(&v, QPoint(0, 0)), w.size())));
+    };
+    Muestra([&](TFResult& v) {
+        ASSERT_TRUE(EsperaHistoria());
+        const QImage informe = v.grab().toImage();
+        contraste::Guarda(informe, std::string("resultados_") + c.nombre);
+        fondoInforme = contraste::Mide(informe).fondo;
+        for (const char* nombre : {"VisorResult", "VisorLeyenda", "SalirExamenBtn", "RevisarBtn", "HistoriaBtn"})
+            mide(informe, v, nombre);
+        QTest::mouseClick(&Hijo("HistoriaBtn"), Qt::LeftButton);
+        const QImage historia = v.grab().toImage();
+        contraste::Guarda(historia, std::string("historia_") + c.nombre);
+        fondoHistoria = contraste::Mide(historia).fondo;
+        for (const char* nombre : {"TablaHistoria", "GraficaHistoria", "HistoriaBtn"})
+            mide(historia, v, nombre);
+    });
+    EXPECT_EQ(fondoInforme, c.fondo);
+    EXPECT_EQ(fondoHistoria, c.fondo);
+    ASSERT_EQ(medidos.size(), 8u);
+    for (const auto& [nombre, par] : medidos) {
+        EXPECT_TRUE(par.texto) << nombre;
+        EXPECT_GE(par.razon, 7.0) << nombre << ": " << par.Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Esquemas, EsquemaResultados,
+    ::testing::Values(CasoEsquemaResultados{"AmarilloAzul", TContraste::AmarilloAzul, QColor(0x000080)},
+                      CasoEsquemaResultados{"NegroRosa", TContraste::NegroRosa, QColor(0xFFD0D0)},
+                      CasoEsquemaResultados{"Gris", TContraste::Gris, QColor(0xD8D8D8)},
+                      CasoEsquemaResultados{"Inverso", TContraste::Inverso, QColor(Qt::black)}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// Tab reaches every button the window shows, in order, from the report and
+// back to it; Space on "Revisar" or the history's button is their click, not
+// the end of the program.
+TEST_F(ConHistoria, TabLlegaACadaBotonEnOrdenYEspacioLoPulsa)
+{
+    sesion.Ajustes.REVISION = true;
+    IntentoAnterior("2026-12-10T11:00:00Z", 512);
+    std::vector<std::string> foco;
+    bool historia = false, siguio = false;
+    Muestra([&](TFResult& v) {
+        ASSERT_TRUE(EsperaHistoria());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        foco.push_back(QApplication::focusWidget()->objectName().toStdString());
+        for (int k = 0; k < 4; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            foco.push_back(QApplication::focusWidget()->objectName().toStdString());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        foco.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        historia = Hijo("PanelHistoria").isVisible();
+        siguio = v.isVisible() && fin->count() == 0;
+    });
+    EXPECT_EQ(foco, (std::vector<std::string>{"VisorResult", "RevisarBtn", "HistoriaBtn", "SalirExamenBtn",
+                                              "VisorResult", "HistoriaBtn"}));
+    EXPECT_TRUE(historia);
+    EXPECT_TRUE(siguio);
+}
+
+TEST_F(Ventana, RevisarConElFocoYEspacioPideLaRevision)
+{
+    sesion.Ajustes.REVISION = true;
+    QSignalSpy revisar(ventana.get(), &TFResult::Revisar);
+    Muestra([&](TFResult& v) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), &Hijo("RevisarBtn"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        v.VuelveDeRevision();
+    });
+    EXPECT_EQ(revisar.count(), 1);
+}
 
 }
