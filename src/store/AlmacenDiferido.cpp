@@ -4,8 +4,9 @@
 // yet) is answered here, as the store itself would, and loads nothing.
 //
 // The module is looked for beside the running program (a build, or an
-// installation that holds one), then where the package puts it
-// (QUENTIL_DIR_MODULO_ALMACEN): an installation holds a copy of the
+// installation that holds one), then in the folder QUENTIL_MODULOS names
+// (the menu's command sets it to its package's), then where the package
+// puts it (QUENTIL_DIR_MODULO_ALMACEN): an installation holds a copy of the
 // program, not of the module.
 #include "store/Almacen.h"
 
@@ -14,6 +15,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +42,9 @@ TCarga Carga()
     const std::filesystem::path programa = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec)
         carpetas.push_back(programa.parent_path());
+    // The menu's command names the package's folder (packaging/quentil).
+    if (const char* paquete = std::getenv("QUENTIL_MODULOS"); paquete && *paquete == '/')
+        carpetas.emplace_back(paquete);
     carpetas.emplace_back(QUENTIL_DIR_MODULO_ALMACEN);
     std::filesystem::path archivo;
     for (const std::filesystem::path& carpeta : carpetas) {
@@ -49,8 +54,8 @@ TCarga Carga()
         }
     }
     if (archivo.empty()) {
-        c.error = std::string("the results store's module ") + ArchivoModuloAlmacen + " is neither beside the program nor in " +
-                  QUENTIL_DIR_MODULO_ALMACEN;
+        c.error = std::string("the results store's module ") + ArchivoModuloAlmacen +
+                  " is neither beside the program nor in " + QUENTIL_DIR_MODULO_ALMACEN;
         return c;
     }
     // Local: the module's symbols serve the module alone. It stays loaded
