@@ -165,8 +165,11 @@ bool CargaImagen(const QString& nombreRecurso, QImage& destino)
     const QByteArray datos = recurso.readAll();
     if (nombreRecurso.contains(QLatin1String("_JPG")))
         return DecodificaJpeg(datos, destino);
+    // The window pictures are PNG (tools/artwork). Named, the format is
+    // read by Qt's own reader: without a name Qt loads every picture plugin
+    // it has to ask each whether it reads these bytes, at start-up.
     QImage imagen;
-    if (!imagen.loadFromData(datos))
+    if (!imagen.loadFromData(datos, "PNG"))
         return false;
     destino = std::move(imagen);
     return true;
