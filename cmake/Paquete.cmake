@@ -7,6 +7,9 @@
 #   bin/quentil-exf              the installation tool
 #   libexec/quentil/quentil      the program; every installation holds a copy,
 #                                because the program reads its files beside itself
+#   lib/quentil/libquentil-almacen.so
+#                                the results store's SQL half, which the program
+#                                loads at its first use (src/store/ModuloAlmacen.h)
 #   share/applications/, share/metainfo/, share/icons/hicolor/*/apps/
 #   share/man/man1/quentil.1.gz, quentil-exf.1.gz
 #   share/doc/quentil/           copyright, changelog.gz, the installer's reference
@@ -19,6 +22,8 @@ set(paquete_fuentes ${PROJECT_SOURCE_DIR}/packaging)
 set(paquete_dir ${CMAKE_BINARY_DIR}/paquete)
 
 install(TARGETS quentil RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quentil)
+install(TARGETS quentil_almacen_sql LIBRARY DESTINATION lib/quentil
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(TARGETS quentil-exf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${paquete_fuentes}/quentil DESTINATION ${CMAKE_INSTALL_BINDIR})
 

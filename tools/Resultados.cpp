@@ -48,7 +48,7 @@ namespace {
 
 constexpr const char* Columnas =
     "instalacion,ficha,nombre,examen,intento,inicio,fin,minutos,puesto,puntuacion_examen,promedio,"
-    "puntuacion_promedio,puntuacion_final,puntaje,aciertos,errores,nose,omitidas";
+    "puntuacion_promedio,puntuacion_final,puntaje,aciertos,errores,nose,omitidas,adaptaciones,pausas_minutos";
 
 std::string Celda(const std::string& texto) { return CeldaCsv(texto); }
 
@@ -116,6 +116,8 @@ void EscribeCsv(TBaseIntentos& base, const std::optional<std::string>& ficha, st
         entero(i.Errores);
         entero(i.NoSe);
         entero(i.Omitidas);
+        fila += ',' + Celda(i.Adaptaciones);
+        entero(i.MinutosDePausa);
         for (std::string& c : celdas)
             c.clear();
         for (std::size_t k = 0; k < i.Secciones.size(); ++k) {

@@ -1,7 +1,10 @@
 #include "controls/CargaJpeg.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <csetjmp>
 #include <cstdint>
@@ -165,8 +168,15 @@ bool CargaImagen(const QString& nombreRecurso, QImage& destino)
     const QByteArray datos = recurso.readAll();
     if (nombreRecurso.contains(QLatin1String("_JPG")))
         return DecodificaJpeg(datos, destino);
+    // The window pictures are PNG (tools/artwork), read by Qt's own reader
+    // alone: left to guess, Qt loads every picture plugin it has to ask each
+    // whether it reads these bytes, at start-up.
+    QBuffer bytes;
+    bytes.setData(datos);
+    QImageReader lector(&bytes, "PNG");
+    lector.setAutoDetectImageFormat(false);
     QImage imagen;
-    if (!imagen.loadFromData(datos))
+    if (!lector.read(&imagen))
         return false;
     destino = std::move(imagen);
     return true;
@@ -206,8 +216,8 @@ QImage Arte(const char* nombre)
 
 QIcon IconoPrograma()
 {
-    // Given by its path, the icon is decoded when a window first asks for
-    // it, not at start-up.
-    AseguraRecursos();
-    return QIcon(RutaRecurso(QString::fromLatin1(arte::Icono)));
+    // Decoded here (32 x 32 pixels, as PNG by name): given by its path, Qt
+    // would load every picture plugin it has to ask which one reads a file
+    // without an extension.
+    return QIcon(QPixmap::fromImage(Arte(arte::Icono)));
 }

@@ -34,6 +34,8 @@ TIntento IntentoTerminado(const TSesion& sesion, const TPermuta& hoja, const TCa
     i.Errores = c.TotalErrores();
     i.NoSe = c.TotalNoSe();
     i.Omitidas = c.TotalOmitidas();
+    i.Adaptaciones = TextoDeAdaptaciones(sesion.Adaptaciones);
+    i.MinutosDePausa = sesion.MinutosDePausa;
     for (const TRegSeccion& r : c.Secciones())
         i.Secciones.push_back({Cp1252AUtf8(r.Nombre), r.Tipo, r.Aciertos, r.Errores, r.NoSe, r.Omitidas, r.Puntaje});
     i.Respuestas = RespuestasIntento(sesion, hoja, c);

@@ -158,7 +158,13 @@ std::vector<std::vector<QString>> Pasos(bool postgres)
                                     " datos TEXT NOT NULL,"
                                     " motivo TEXT NOT NULL,"
                                     " fecha TEXT NOT NULL)"));
-    return {v1, v2};
+    // Version 3: the accommodations that applied and the break minutes;
+    // attempts kept before had none.
+    std::vector<QString> v3 = {
+        QStringLiteral("ALTER TABLE intento ADD COLUMN adaptaciones TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE intento ADD COLUMN pausas_minutos INTEGER NOT NULL DEFAULT 0"),
+    };
+    return {v1, v2, v3};
 }
 
 // The columns every read of attempts selects, in this order.
@@ -166,7 +172,8 @@ const QString ColumnasIntento = QStringLiteral(
     "i.id, i.uuid, i.instalacion, i.ficha, i.nombre, i.examen, i.intento, i.inicio, i.fin, i.minutos, i.puesto,"
     " i.puntuacion_examen, i.promedio, i.puntuacion_promedio, i.puntuacion_final, i.puntaje,"
     " i.aciertos, i.errores, i.nose, i.omitidas,"
-    " s.orden, s.nombre, s.tipo, s.aciertos, s.errores, s.nose, s.omitidas, s.puntaje");
+    " s.orden, s.nombre, s.tipo, s.aciertos, s.errores, s.nose, s.omitidas, s.puntaje,"
+    " i.adaptaciones, i.pausas_minutos");
 
 std::string T(const QSqlQuery& q, int c) { return q.value(c).toString().toStdString(); }
 
@@ -192,6 +199,8 @@ TIntento IntentoDeFila(const QSqlQuery& q)
     i.Errores = q.value(17).toInt();
     i.NoSe = q.value(18).toInt();
     i.Omitidas = q.value(19).toInt();
+    i.Adaptaciones = T(q, 28);
+    i.MinutosDePausa = q.value(29).toInt();
     return i;
 }
 
@@ -412,8 +421,8 @@ void TBaseIntentos::PreparaEsquema()
     d_->insertaIntento = Prepara(
         db, QStringLiteral("INSERT INTO intento (uuid, instalacion, ficha, nombre, examen, intento, inicio, fin,"
                            " minutos, puesto, puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final,"
-                           " puntaje, aciertos, errores, nose, omitidas)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                           " puntaje, aciertos, errores, nose, omitidas, adaptaciones, pausas_minutos)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                            " RETURNING id"));
     d_->insertaSeccion =
         Prepara(db, QStringLiteral("INSERT INTO seccion (intento_id, orden, nombre, tipo, aciertos, errores, nose,"
@@ -488,7 +497,9 @@ int TBaseIntentos::GrabaEnLaTransaccion(const TIntento& i)
                                 i.Aciertos,
                                 i.Errores,
                                 i.NoSe,
-                                i.Omitidas};
+                                i.Omitidas,
+                                Q(i.Adaptaciones),
+                                i.MinutosDePausa};
     int k = 0;
     for (const QVariant& v : valores)
         a.bindValue(k++, v);

@@ -3,7 +3,8 @@
 //
 // Tables (the same in both; TEXT times are UTC ISO 8601):
 //   esquema    (version)                          the schema version
-//   intento    one row per attempt; uuid UNIQUE, and UNIQUE (instalacion,
+//   intento    one row per attempt, with the accommodations that applied
+//              and its break minutes; uuid UNIQUE, and UNIQUE (instalacion,
 //              ficha, examen, intento)
 //   seccion    one row per section row of an attempt (headings included,
 //              tipo 0), keyed (intento_id, orden)
@@ -59,7 +60,7 @@ struct TRechazado {
 
 class TBaseIntentos {
 public:
-    static constexpr int VersionEsquema = 2;
+    static constexpr int VersionEsquema = 3;
     // How long a statement on the lab's server, and a wait for one of its
     // locks, may take before it is given up (milliseconds).
     static constexpr int EsperaSentenciaMs = 10000;

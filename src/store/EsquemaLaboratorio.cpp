@@ -103,7 +103,8 @@ DROP VIEW IF EXISTS quentil.esquema, quentil.intento, quentil.seccion, quentil.r
 CREATE VIEW quentil.esquema AS SELECT version FROM quentil_datos.esquema;
 CREATE VIEW quentil.intento AS
     SELECT id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos, puesto, puntuacion_examen,
-           promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos, errores, nose, omitidas
+           promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos, errores, nose, omitidas,
+           adaptaciones, pausas_minutos
     FROM quentil_datos.intento;
 CREATE VIEW quentil.seccion AS
     SELECT intento_id, orden, nombre, tipo, aciertos, errores, nose, omitidas, puntaje FROM quentil_datos.seccion;
@@ -199,6 +200,8 @@ DECLARE
     v_fin timestamptz;
     v_fila bigint;
     v_numero integer;
+    v_adaptaciones text := '';
+    v_pausas integer := 0;
     s jsonb;
     r jsonb;
     k integer := 0;
@@ -232,6 +235,13 @@ BEGIN
                                  OR jsonb_array_length(copia -> 'respuestas') > 10000) THEN
         RAISE EXCEPTION '"respuestas" is not a list of at most 10000' USING ERRCODE = '22023';
     END IF;
+    -- A copy an earlier program kept has neither.
+    IF copia ? 'adaptaciones' THEN
+        v_adaptaciones := lee_texto(copia, 'adaptaciones', 200, '^[A-Z0-9_.=;+]*$');
+    END IF;
+    IF copia ? 'pausas_minutos' THEN
+        v_pausas := lee_entero(copia, 'pausas_minutos', 0, 100000);
+    END IF;
     BEGIN
         INSERT INTO contador AS c (instalacion, ficha, examen, ultimo)
             VALUES (v_instalacion, v_ficha, v_examen, 1)
@@ -239,7 +249,7 @@ BEGIN
             RETURNING c.ultimo INTO v_numero;
         INSERT INTO intento (uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos, puesto,
                              puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final, puntaje,
-                             aciertos, errores, nose, omitidas)
+                             aciertos, errores, nose, omitidas, adaptaciones, pausas_minutos)
             VALUES (v_uuid, v_instalacion, v_ficha, lee_texto(copia, 'nombre', 200), v_examen, v_numero,
                     to_char(v_inicio AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'),
                     to_char(v_fin AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'),
@@ -248,7 +258,7 @@ BEGIN
                     lee_entero(copia, 'puntuacion_promedio', 0, 800), lee_entero(copia, 'puntuacion_final', 0, 800),
                     lee_real(copia, 'puntaje', -100000, 100000), lee_entero(copia, 'aciertos', 0, 100000),
                     lee_entero(copia, 'errores', 0, 100000), lee_entero(copia, 'nose', 0, 100000),
-                    lee_entero(copia, 'omitidas', 0, 100000))
+                    lee_entero(copia, 'omitidas', 0, 100000), v_adaptaciones, v_pausas)
             RETURNING id INTO v_fila;
     EXCEPTION WHEN unique_violation THEN
         -- Another delivery of the same copy got there first.
@@ -299,7 +309,7 @@ AS $f$
                'puntuacion_examen', i.puntuacion_examen, 'promedio', i.promedio,
                'puntuacion_promedio', i.puntuacion_promedio, 'puntuacion_final', i.puntuacion_final,
                'puntaje', i.puntaje, 'aciertos', i.aciertos, 'errores', i.errores, 'nose', i.nose,
-               'omitidas', i.omitidas,
+               'omitidas', i.omitidas, 'adaptaciones', i.adaptaciones, 'pausas_minutos', i.pausas_minutos,
                'secciones', COALESCE((SELECT jsonb_agg(jsonb_build_object(
                                           'nombre', s.nombre, 'tipo', s.tipo, 'aciertos', s.aciertos,
                                           'errores', s.errores, 'nose', s.nose, 'omitidas', s.omitidas,

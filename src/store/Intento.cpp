@@ -95,6 +95,8 @@ std::string IntentoAJson(const TIntento& i)
                         {"errores", i.Errores},
                         {"nose", i.NoSe},
                         {"omitidas", i.Omitidas},
+                        {"adaptaciones", Q(i.Adaptaciones)},
+                        {"pausas_minutos", i.MinutosDePausa},
                         {"secciones", secciones}};
     if (!respuestas.isEmpty())
         o.insert(QLatin1String("respuestas"), respuestas);
@@ -127,6 +129,11 @@ TIntento IntentoDeJson(const std::string& json)
     i.Errores = Entero(o, "errores");
     i.NoSe = Entero(o, "nose");
     i.Omitidas = Entero(o, "omitidas");
+    // A copy kept before accommodations were recorded has neither.
+    if (o.contains(QLatin1String("adaptaciones")))
+        i.Adaptaciones = Texto(o, "adaptaciones");
+    if (o.contains(QLatin1String("pausas_minutos")))
+        i.MinutosDePausa = Entero(o, "pausas_minutos");
     const QJsonValue secciones = o.value(QLatin1String("secciones"));
     if (!secciones.isArray())
         throw EAlmacen("pending copy without sections");

@@ -74,6 +74,11 @@ struct TIntento {
     int Errores = 0;
     int NoSe = 0;
     int Omitidas = 0;
+    // The accommodations that applied, "TIEMPO=1.5;LECTURA=SI" (empty for
+    // none), and the minutes the applicant spent in breaks. An attempt kept
+    // before they were recorded has "" and 0.
+    std::string Adaptaciones;
+    int MinutosDePausa = 0;
     // The section rows in the exam's display order, headings included.
     std::vector<TSeccionIntento> Secciones;
     // One per position, in position order; empty for an attempt kept
@@ -96,7 +101,8 @@ std::string NombrePuesto();
 // The attempt as one JSON object and back: the form of the copy that waits
 // on the workstation and of the one parameter a lab's server takes it in.
 // Its "respuestas" array (posicion, seccion, version, reactivo, elemento,
-// eleccion, marcada, segundos) may be missing: an older copy has none. IntentoDeJson raises EAlmacen for text that is not an
-// attempt.
+// eleccion, marcada, segundos) may be missing: an older copy has none; so
+// may "adaptaciones" and "pausas_minutos" (read as "" and 0). IntentoDeJson
+// raises EAlmacen for text that is not an attempt.
 std::string IntentoAJson(const TIntento& intento);
 TIntento IntentoDeJson(const std::string& json);

@@ -52,10 +52,23 @@ TEST_F(IntentoTerminadoTest, LlevaElAspiranteLasPuntuacionesYCadaSeccion)
     EXPECT_EQ(i.Errores, 8);
     EXPECT_EQ(i.NoSe, 2);
     EXPECT_EQ(i.Omitidas, 0);
+    EXPECT_EQ(i.Adaptaciones, "");
+    EXPECT_EQ(i.MinutosDePausa, 0);
     const std::vector<TSeccionIntento> secciones = {{"PARTE UNO", 0, 0, 0, 0, 0, 0},
                                                     {"Lectura", 1, 10, 0, 0, 0, 10},
                                                     {"Matematicas", 1, 20, 8, 2, 0, 18}};
     EXPECT_EQ(i.Secciones, secciones);
+}
+
+TEST_F(IntentoTerminadoTest, LlevaLasAdaptacionesQueValieronYLasPausas)
+{
+    sesion.Adaptaciones.Tiempo = {TTiempoAdaptado::Tipo::Minutos, 1, 30};
+    sesion.Adaptaciones.Contraste = TContraste::Gris;
+    sesion.Adaptaciones.Pausas = true;
+    sesion.MinutosDePausa = 7;
+    const TIntento i = IntentoTerminado(sesion, hoja, resultados.Calificacion(), fin);
+    EXPECT_EQ(i.Adaptaciones, "TIEMPO=+30;CONTRASTE=GRIS;PAUSAS=SI");
+    EXPECT_EQ(i.MinutosDePausa, 7);
 }
 
 TEST_F(IntentoTerminadoTest, CadaIntentoLlevaUnIdNuevo)

@@ -229,26 +229,35 @@ TEST(BaseSqlite, ElArchivoSeCreaEnModoWalConSuTablaDeVersion)
     QSqlDatabase::removeDatabase(QStringLiteral("mira"));
 }
 
-// A store the previous program made (schema version 1, no responses) is
-// brought to this program's schema in place: its attempts stay, numbers
-// go on, and new attempts carry their responses.
-TEST(BaseSqlite, UnArchivoDeLaVersionUnoSeMigraConSusIntentos)
+// A store an earlier program made (schema version 1: no responses;
+// version 2: no accommodations or breaks) is brought to this program's
+// schema in place: its attempts stay, with none applied, numbers go on,
+// and new attempts carry their responses, accommodations and breaks.
+class MigracionSqlite : public ::testing::TestWithParam<int> {};
+
+TEST_P(MigracionSqlite, UnArchivoDeUnaVersionAnteriorSeMigraConSusIntentos)
 {
     AplicacionDePrueba();
     CarpetaTemporal carpeta;
     const std::string archivo = carpeta / "intentos.db";
+    const int version = GetParam();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("anterior"));
         db.setDatabaseName(QString::fromStdString(archivo));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE esquema (version INTEGER NOT NULL)")));
         const auto pasos = TBaseIntentos::PasosDelEsquema(false);
-        for (const std::string& sql : pasos[0])
-            ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+        for (int k = 0; k < version; ++k) {
+            for (const std::string& sql : pasos[static_cast<std::size_t>(k)])
+                ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql;
+        }
+        QSqlQuery pon(db);
+        ASSERT_TRUE(pon.prepare(QStringLiteral("INSERT INTO esquema VALUES (?)")));
+        pon.bindValue(0, version);
+        ASSERT_TRUE(pon.exec());
         for (const char* sql :
-             {"INSERT INTO esquema VALUES (1)",
-              "INSERT INTO intento VALUES (1, 'viejo', 'QUENTIL_DEMO', '4711', 'ANA', 1, 1, '2026-01-05T09:00:00Z',"
+             {"INSERT INTO intento VALUES (1, 'viejo', 'QUENTIL_DEMO', '4711', 'ANA', 1, 1, '2026-01-05T09:00:00Z',"
               " '2026-01-05T10:00:00Z', 60, 'aula-1', 500, 8, 520, 510, 12, 14, 10, 3, 3)",
               "INSERT INTO seccion VALUES (1, 1, 'Lectura', 1, 14, 10, 3, 3, 11.5)",
               "INSERT INTO contador VALUES ('QUENTIL_DEMO', '4711', 1, 1)"})
@@ -256,10 +265,10 @@ TEST(BaseSqlite, UnArchivoDeLaVersionUnoSeMigraConSusIntentos)
         q.finish();
         db.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    QSqlDatabase::removeDatabase(QStringLiteral("anterior"));
 
     auto base = TBaseIntentos::AbreSqlite(archivo);
-    EXPECT_EQ(base->Version(), 2);
+    EXPECT_EQ(base->Version(), TBaseIntentos::VersionEsquema);
     TIntento nuevo = IntentoDePrueba("nuevo");
     nuevo.Respuestas = {{1, "Lectura", 1, 3, "Lectura/3", "2", false, 30}};
     EXPECT_EQ(base->Graba(nuevo), 2);
@@ -270,8 +279,13 @@ TEST(BaseSqlite, UnArchivoDeLaVersionUnoSeMigraConSusIntentos)
     ASSERT_EQ(intentos[0].Secciones.size(), 1u);
     EXPECT_EQ(intentos[0].Secciones[0].Puntaje, 11.5);
     EXPECT_TRUE(intentos[0].Respuestas.empty());
+    EXPECT_EQ(intentos[0].Adaptaciones, "");
+    EXPECT_EQ(intentos[0].MinutosDePausa, 0);
     EXPECT_EQ(intentos[1], Numerado(nuevo, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(BaseSqlite, MigracionSqlite, ::testing::Values(1, 2),
+                         [](const auto& info) { return "DeLaVersion" + std::to_string(info.param); });
 
 TEST(BaseSqlite, ElArchivoEsTanPrivadoComoSuCarpeta)
 {

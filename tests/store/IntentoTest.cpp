@@ -55,6 +55,20 @@ TEST(Intento, LasRespuestasVanConLaCopiaYUnaCopiaSinEllasSigueValiendo)
     EXPECT_TRUE(IntentoDeJson(json).Respuestas.empty());
 }
 
+// A copy the previous program left waiting has neither the accommodations
+// nor the breaks: it reads as none applied.
+TEST(Intento, UnaCopiaSinAdaptacionesNiPausasSigueValiendo)
+{
+    const TIntento i = IntentoDeJson(
+        R"({"id":"v","instalacion":"QUENTIL_DEMO","ficha":"1","nombre":"","examen":1,"inicio":"2026-01-05T09:00:00Z",)"
+        R"("fin":"2026-01-05T10:00:00Z","minutos":60,"puesto":"p","puntuacion_examen":500,"promedio":8,)"
+        R"("puntuacion_promedio":520,"puntuacion_final":510,"puntaje":12,"aciertos":14,"errores":10,"nose":3,)"
+        R"("omitidas":3,"secciones":[]})");
+    EXPECT_EQ(i.Id, "v");
+    EXPECT_EQ(i.Adaptaciones, "");
+    EXPECT_EQ(i.MinutosDePausa, 0);
+}
+
 struct Ilegible {
     const char* nombre;
     const char* json;
@@ -74,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Ilegible{"ExamenEnorme",
                                R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":6.7e104})"},
                       Ilegible{"ExamenJustoFueraDelRango",
-                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":2147483648})"}),
+                               R"({"id":"a","instalacion":"X","ficha":"1","nombre":"","examen":2147483648})"},
+                      Ilegible{"AdaptacionesQueNoSonTexto", R"({"id":"a","instalacion":"X","ficha":"1","nombre":"",)"
+                                                            R"("examen":1,"inicio":"","fin":"","minutos":1,)"
+                                                            R"("puesto":"","puntuacion_examen":1,"promedio":1,)"
+                                                            R"("puntuacion_promedio":1,"puntuacion_final":1,)"
+                                                            R"("puntaje":1,"aciertos":1,"errores":1,"nose":1,)"
+                                                            R"("omitidas":1,"adaptaciones":7,"secciones":[]})"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }

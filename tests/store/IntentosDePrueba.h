@@ -1,7 +1,8 @@
 // Attempts as the results window hands them to the store, for the store's
 // tests and the child process that is killed while it writes: applicant
-// 4711 of QUENTIL_DEMO with a heading and two sections (one with an accent
-// in its name), and a way to vary who, which exam and where.
+// 4711 of QUENTIL_DEMO with extra time, read aloud and 10 minutes of
+// breaks, a heading and two sections (one with an accent in its name), and
+// a way to vary who, which exam and where.
 #pragma once
 
 #include "store/Intento.h"
@@ -30,6 +31,8 @@ inline TIntento IntentoDePrueba(const std::string& id, const std::string& ficha 
     i.Errores = 8;
     i.NoSe = 2;
     i.Omitidas = 1;
+    i.Adaptaciones = "TIEMPO=1.5;LECTURA=SI";
+    i.MinutosDePausa = 10;
     i.Secciones = {{"PARTE UNO", 0, 0, 0, 0, 0, 0},
                    {"Lectura", 1, 7, 2, 1, 0, 6.5},
                    {"Matemáticas", 1, 12, 6, 1, 1, 10.5}};

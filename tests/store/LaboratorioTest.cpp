@@ -16,6 +16,8 @@
 #include "support/PostgresPrueba.h"
 #include "support/Temporal.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,7 +77,8 @@ TEST_P(LoQueIntentaElPuesto, RecibeLoQueLeToca)
                             " (SELECT count(*) FROM quentil.seccion) FROM quentil.intento"),
               std::vector<std::string>{"a 1 545 3"});
     EXPECT_EQ(pg_->Consulta("SELECT ultimo::text FROM quentil_datos.contador"), std::vector<std::string>{"1"});
-    EXPECT_EQ(pg_->Consulta("SELECT version::text FROM quentil.esquema"), std::vector<std::string>{"2"});
+    EXPECT_EQ(pg_->Consulta("SELECT version::text FROM quentil.esquema"),
+              std::vector<std::string>{std::to_string(TBaseIntentos::VersionEsquema)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         Copia{"NombreConControl", [](TIntento& i) { i.Nombre = "ANA\nMARIA"; }, "control character"},
         Copia{"EleccionQueNoEs", [](TIntento& i) { i.Respuestas = {{1, "Lectura", 1, 1, "Lectura/1", "7", false, 3}}; },
               "\"eleccion\""},
+        Copia{"AdaptacionesConOtrosSignos", [](TIntento& i) { i.Adaptaciones = "TIEMPO=1.5'; --"; },
+              "\"adaptaciones\" is not of the form"},
+        Copia{"PausasNegativas", [](TIntento& i) { i.MinutosDePausa = -5; }, "\"pausas_minutos\""},
         Copia{"PosicionRepetida",
               [](TIntento& i) {
                   i.Respuestas = {{1, "Lectura", 1, 1, "Lectura/1", "1", false, 3},
@@ -316,7 +322,28 @@ TEST_F(Laboratorio, ElGuionActualizaUnaBaseDeLaVersionUnoConSusIntentos)
     EXPECT_EQ(todos[0].Id, "viejo");
     ASSERT_EQ(todos[0].Secciones.size(), 1u);
     EXPECT_EQ(todos[0].Secciones[0].Puntaje, 11.5);
+    EXPECT_EQ(todos[0].Adaptaciones, "");
+    EXPECT_EQ(todos[0].MinutosDePausa, 0);
     EXPECT_EQ(todos[1].Respuestas, nuevo.Respuestas);
+    EXPECT_EQ(todos[1].Adaptaciones, nuevo.Adaptaciones);
+    EXPECT_EQ(todos[1].MinutosDePausa, nuevo.MinutosDePausa);
+}
+
+// A workstation still on the previous program hands in copies without the
+// accommodations and breaks: the upgraded server takes them as none.
+TEST_F(Laboratorio, UnaCopiaDeUnPuestoSinActualizarEntraSinAdaptaciones)
+{
+    BasePostgresDePrueba pg;
+    QJsonObject copia = QJsonDocument::fromJson(QByteArray::fromStdString(IntentoAJson(IntentoDePrueba("viejo"))))
+                            .object();
+    copia.remove(QStringLiteral("adaptaciones"));
+    copia.remove(QStringLiteral("pausas_minutos"));
+    const std::string json = QJsonDocument(copia).toJson(QJsonDocument::Compact).toStdString();
+    ASSERT_EQ(json.find('\''), std::string::npos);
+    EXPECT_EQ(pg.ConsultaComo("quentil_puesto", "SELECT numero::text FROM quentil.entrega('" + json + "'::jsonb)"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(pg.Consulta("SELECT adaptaciones || '|' || pausas_minutos FROM quentil.intento"),
+              std::vector<std::string>{"|0"});
 }
 
 TEST_F(Laboratorio, ElGuionNoLlevaNingunaClave)

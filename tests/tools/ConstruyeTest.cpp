@@ -71,7 +71,7 @@ TEST_F(Construccion, WholeInstallation)
     EXPECT_EQ(Descifra("Datos/veldrix5.exf"), TLineas{"perm.exf,6,LECT?.exf,6,MATE?.exf"});
     EXPECT_EQ(Descifra("Datos/Textos/Lectura9.TXX"), TLineas{"<p>\xBFQu\xE9 ley\xF3?</p>"});
     EXPECT_EQ(Descifra("veldrix2.exf"), FichasFuente());
-    EXPECT_EQ(Descifra("Datos/adaptaciones.exf").back(), "1004,TIEMPO=1.5");
+    EXPECT_EQ(Descifra("Datos/adaptaciones.exf").back(), "1004,TIEMPO=1.5,LECTURA=SI,CONTRASTE=AMARILLO_AZUL");
     // Plain HTML texts arrive in Windows-1252, as the program reads them.
     EXPECT_EQ(LeeBytes(dest_ + "Datos/tutor.txt"), "<P>Gu\xED" "a del tutor</P>\r\n<P>Segunda</P>\r\n");
     EXPECT_EQ(LeeBytes(dest_ + "Datos/foto1.jpg"), binario);

@@ -49,6 +49,8 @@ protected:
         base.Graba(IntentoDePrueba("a1", "1002"));
         TIntento b = IntentoDePrueba("b", "1007");
         b.Nombre = "=HYPERLINK(\"x\")";
+        b.Adaptaciones.clear();
+        b.MinutosDePausa = 0;
         b.Secciones[1] = {"Lectura", 1, 9, 1, 0, 0, 8.75};
         b.Secciones[2] = {"Matemáticas", 1, 3, 17, 0, 0, -1.25};
         base.Graba(b);
@@ -68,7 +70,9 @@ protected:
 
 const std::string Cabeza =
     "instalacion,ficha,nombre,examen,intento,inicio,fin,minutos,puesto,puntuacion_examen,promedio,"
-    "puntuacion_promedio,puntuacion_final,puntaje,aciertos,errores,nose,omitidas";
+    "puntuacion_promedio,puntuacion_final,puntaje,aciertos,errores,nose,omitidas,adaptaciones,pausas_minutos";
+// What applied to IntentoDePrueba's attempts; none to 1007's.
+const std::string Aplicado = "TIEMPO=1.5;LECTURA=SI,10";
 const std::string Tiempos = "2026-12-15T09:30:00Z,2026-12-15T10:45:10Z,75,aula-3";
 const std::string Ana = "\"ANA PÉREZ, \"\"LA GÜERA\"\"\"";
 
@@ -76,10 +80,11 @@ const std::string CsvCompleto =
     Cabeza +
     ",Lectura_aciertos,Lectura_puntaje,Matemáticas_aciertos,Matemáticas_puntaje,Lectura (2)_aciertos,"
     "Lectura (2)_puntaje,Inglés_aciertos,Inglés_puntaje\r\n" +
-    "QUENTIL_DEMO,1002," + Ana + ",1,1," + Tiempos + ",540,8.5,550,545,17,19,8,2,1,7,6.5,12,10.5,,,,\r\n" +
-    "QUENTIL_DEMO,1007,\"'=HYPERLINK(\"\"x\"\")\",1,1," + Tiempos + ",540,8.5,550,545,17,19,8,2,1,9,8.75,3,-1.25,,,,\r\n" +
-    "QUENTIL_DEMO,1002," + Ana + ",1,2," + Tiempos + ",610,8.5,550,545,27.75,19,8,2,1,7,6.5,12,10.5,,,,\r\n" +
-    "QUENTIL_DEMO,2001," + Ana + ",2,1," + Tiempos + ",540,0,550,545,17,19,8,2,1,1,1,,,2,2,3,3\r\n";
+    "QUENTIL_DEMO,1002," + Ana + ",1,1," + Tiempos + ",540,8.5,550,545,17,19,8,2,1," + Aplicado +
+    ",7,6.5,12,10.5,,,,\r\n" + "QUENTIL_DEMO,1007,\"'=HYPERLINK(\"\"x\"\")\",1,1," + Tiempos +
+    ",540,8.5,550,545,17,19,8,2,1,,0,9,8.75,3,-1.25,,,,\r\n" + "QUENTIL_DEMO,1002," + Ana + ",1,2," + Tiempos +
+    ",610,8.5,550,545,27.75,19,8,2,1," + Aplicado + ",7,6.5,12,10.5,,,,\r\n" + "QUENTIL_DEMO,2001," + Ana + ",2,1," +
+    Tiempos + ",540,0,550,545,17,19,8,2,1," + Aplicado + ",1,1,,,2,2,3,3\r\n";
 
 TEST_F(ResultadosExf, UnaFilaPorIntentoConLasSeccionesEnColumnas)
 {
@@ -117,8 +122,9 @@ TEST_F(ResultadosExf, UnSoloAspiranteYAUnArchivo)
     EXPECT_EQ(r.salida, "");
     EXPECT_EQ(LeeBytes(tmp / "ana.csv"),
               Cabeza + ",Lectura_aciertos,Lectura_puntaje,Matemáticas_aciertos,Matemáticas_puntaje\r\n" +
-                  "QUENTIL_DEMO,1002," + Ana + ",1,1," + Tiempos + ",540,8.5,550,545,17,19,8,2,1,7,6.5,12,10.5\r\n" +
-                  "QUENTIL_DEMO,1002," + Ana + ",1,2," + Tiempos + ",610,8.5,550,545,27.75,19,8,2,1,7,6.5,12,10.5\r\n");
+                  "QUENTIL_DEMO,1002," + Ana + ",1,1," + Tiempos + ",540,8.5,550,545,17,19,8,2,1," + Aplicado +
+                  ",7,6.5,12,10.5\r\n" + "QUENTIL_DEMO,1002," + Ana + ",1,2," + Tiempos +
+                  ",610,8.5,550,545,27.75,19,8,2,1," + Aplicado + ",7,6.5,12,10.5\r\n");
     // An applicant with no attempt gives the header alone.
     EXPECT_EQ(Ejecuta({"resultados", tmp / "inst", "--ficha", "9"}).salida, Cabeza + "\r\n");
 }
@@ -219,7 +225,7 @@ TEST_P(DosLugaresUnAlmacen, CuatroFilasConSusNumerosDeIntento)
     const auto filas = Lineas(r.salida);
     ASSERT_EQ(filas.size(), 5u) << r.salida;
     const std::string resto = ",2026-12-15T09:30:00Z,2026-12-15T10:45:10Z,75,";
-    const std::string notas = ",540,8.5,550,545,17,19,8,2,1,7,6.5,12,10.5\r";
+    const std::string notas = ",540,8.5,550,545,17,19,8,2,1," + Aplicado + ",7,6.5,12,10.5\r";
     EXPECT_EQ(filas[1], "QUENTIL_DEMO,1002," + Ana + ",1,1" + resto + "aula-1" + notas);
     EXPECT_EQ(filas[2], "QUENTIL_DEMO,1007," + Ana + ",1,1" + resto + "aula-2" + notas);
     EXPECT_EQ(filas[3], "QUENTIL_DEMO,1002," + Ana + ",1,2" + resto + "aula-2" + notas);
