@@ -17,6 +17,7 @@
 #include "exam/Califica.h"
 #include "exam/DefinicionExamen.h"
 #include "exam/Permuta.h"
+#include "exam/SorteoHoja.h"
 #include "exam/Reactivo.h"
 #include "platform/PlataformaQt.h"
 #include "session/Ajustes.h"

@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 
+class TGrabadorHoja;
 class TPermuta;
 class TReactivo;
 struct TSesion;
@@ -46,6 +47,8 @@ struct TSesion;
 struct TExamenListo {
     // The applicant's sheet: drawn and saved, or read back.
     std::shared_ptr<TPermuta> Hoja;
+    // Its saves: whoever holds the sheet saves through this.
+    std::shared_ptr<TGrabadorHoja> Grabador;
     // The items of every version the sheet uses.
     std::shared_ptr<TReactivo> Banco;
     // For every bank item, the version its text was loaded from.
@@ -102,6 +105,7 @@ private:
     TSesion& sesion_;
     std::uint16_t llave_;
     std::shared_ptr<TPermuta> hoja_;
+    std::shared_ptr<TGrabadorHoja> grabador_;
     std::shared_ptr<TReactivo> banco_;
     TLineas versiones_;
     bool retomada_ = false;

@@ -12,6 +12,7 @@
 #include "controls/ThtmlLite.h"
 #include "datafiles/BuscaArchivo.h"
 #include "datafiles/Texto1252.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "platform/PlataformaQt.h"
@@ -377,8 +378,9 @@ void TFExamen::AjustaMalla(int n)
 void TFExamen::IniciaExamen(const TExamenListo& examen)
 {
     hoja_ = examen.Hoja;
+    grabador_ = examen.Grabador ? examen.Grabador : std::make_shared<TGrabadorHoja>(*hoja_);
     banco_ = examen.Banco;
-    hoja_->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+    grabador_->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
         ReportaErrorGrabacion(archivo, error);
     };
     MinutosSinGrabar = 0;

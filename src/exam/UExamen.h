@@ -38,6 +38,7 @@ class TLMDButton;
 class TLMDMessageHint;
 class TLMDSpeedButton;
 class TMediaPlayer;
+class TGrabadorHoja;
 class TNmalla;
 class TPermuta;
 class TReactivo;
@@ -193,6 +194,7 @@ private:
 
     // The sheet and the item bank of the exam, from the exam start.
     std::shared_ptr<TPermuta> hoja_;
+    std::shared_ptr<TGrabadorHoja> grabador_;
     std::shared_ptr<TReactivo> banco_;
 
     // Controls, named as in the layout.

@@ -8,6 +8,7 @@
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/GrabaThread.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "session/Sesion.h"
@@ -119,7 +120,7 @@ protected:
         TPermuta& hoja = *primera.Examen.Hoja;
         hoja.AsignaRespuesta(1, 2);
         hoja.AsignaRespuesta(2, 5);
-        EXPECT_TRUE(hoja.GrabaHoja(Hoja(), "1002", "1", minutos, s.Aspirante.Texto()));
+        EXPECT_TRUE(primera.Examen.Grabador->GrabaHoja(Hoja(), "1002", "1", minutos, s.Aspirante.Texto()));
         TerminaGrabaciones();
         return hoja.LineasHoja();
     }
@@ -296,7 +297,7 @@ TEST_F(InicioExamen, LasPosicionesTomadasDeOtraHojaSonLasDeEsaHoja)
     TPermuta& suya = *otra.Examen.Hoja;
     suya.AsignaRespuesta(1, 4);
     suya.AsignaRespuesta(2, 3);
-    ASSERT_TRUE(suya.GrabaHoja(s.CarpetaRespaldo + "0999.dat", "0999", "1", "0", ""));
+    ASSERT_TRUE(otra.Examen.Grabador->GrabaHoja(s.CarpetaRespaldo + "0999.dat", "0999", "1", "0", ""));
     TerminaGrabaciones();
 
     s.PonAspirante("1002,ANA,07,,,,,,0999,1,2");
@@ -406,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                       hoja.SetReactivos(5);
                       ASSERT_TRUE(hoja.GeneraPermuta());
                       ASSERT_TRUE(
-                          hoja.GrabaHoja(static_cast<Falla&>(t).RutaHoja(), "1002", "1", "x", s.Aspirante.Texto()));
+                          TGrabadorHoja(hoja).GrabaHoja(static_cast<Falla&>(t).RutaHoja(), "1002", "1", "x", s.Aspirante.Texto()));
                       ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
                   },
                   "'x' no es un número entero válido", TipoMensaje::Error}),
