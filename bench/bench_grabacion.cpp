@@ -14,7 +14,8 @@
 //   - the exam's save of two copies (results folder and backup), written
 //     side by side, against the plain write + fsync + rename of both, one
 //     after the other.
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/LlamadasSistema.h"
 #include "exam/GrabaThread.h"
 #include "exam/GrabadorHoja.h"

@@ -10,7 +10,8 @@
 // milliseconds beside them.
 #include "AjustesCompilados.h"
 #include "controls/Fuentes.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/MyStringData.h"
 #include "exam/DefinicionExamen.h"
 #include "exam/GrabaThread.h"

@@ -1,6 +1,9 @@
 #include "Comprueba.h"
 
 #include "AjustesConocidos.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/LectorPiezas.h"
 #include "ImportaEscritura.h"
 #include "TextoFuente.h"
 

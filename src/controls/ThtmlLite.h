@@ -8,7 +8,7 @@
 // the new text.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <QColor>
 #include <QCursor>

@@ -1,5 +1,7 @@
 #include "exam/ArchivoHoja.h"
 
+#include "datafiles/ArchivoCifrado.h"
+
 #include <charconv>
 #include <limits>
 

@@ -29,7 +29,7 @@
 // outcome is returned to the caller, who shows it.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "platform/Plataforma.h"
 
 #include <cstdint>

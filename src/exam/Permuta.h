@@ -13,7 +13,7 @@
 //                 whoever saves: the exam start, then the exam window.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 #include "exam/SorteoHoja.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/BuscaArchivo.h"
 #include "datafiles/Texto1252.h"
 #include "exam/ArchivoHoja.h"
@@ -16,7 +17,6 @@ int EnteroOFalla(const std::string& texto)
         throw std::invalid_argument("not a number: " + texto);
     return v;
 }
-
 
 class TSorteador {
 public:

@@ -5,7 +5,7 @@
 // file, so a number the field could never take is reported.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Lista.h"
 #include "session/Adaptaciones.h"
 #include "signin/Fichas.h"

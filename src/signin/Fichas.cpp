@@ -1,7 +1,8 @@
 #include "signin/Fichas.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/EntradaSegura.h"
+#include "datafiles/LectorPiezas.h"
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 

@@ -4,7 +4,7 @@
 // for the lookup files that turn the codes of a record into names.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/LectorPiezas.h"
 #include "datafiles/MyStringData.h"
 
 #include <string>

@@ -15,7 +15,7 @@
 // line of the applicant who starts.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "exam/InicioExamen.h"
 #include "signin/Acceso.h"
 

@@ -5,6 +5,7 @@
 // started the same way.
 #include "exam/InicioExamen.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/GrabaThread.h"

@@ -1,6 +1,7 @@
 // Applicant records: exact-key search, the record kept after a failed
 // search, and appending to enciphered and plain applicant files.
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Texto1252.h"
 #include "signin/Fichas.h"
 #include "support/PlataformaFalsa.h"

@@ -5,7 +5,8 @@
 // in UTF-8 and stored in Windows-1252.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Texto1252.h"
 #include "session/Sesion.h"
 #include "support/AplicacionQt.h"

@@ -5,6 +5,7 @@
 // data, registration, and the safe forms of the two edit fields.
 #include "signin/UEntrada.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "InstalacionPrueba.h"
 
 #include "controls/TBtnCool.h"
