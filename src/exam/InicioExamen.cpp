@@ -85,13 +85,17 @@ TInicioExamen::~TInicioExamen() = default;
 
 TInicio TInicioExamen::Comienza()
 {
+    avisos_.clear();
+    TInicio r;
     // A failure nobody foresaw stops the start as the default error report
     // would: its text in an error box, and nothing started.
     try {
-        return Ejecuta();
+        r = Ejecuta();
     } catch (const std::exception& e) {
-        return Falla(TextoDeFallo(e), TipoMensaje::Error);
+        r = Falla(TextoDeFallo(e), TipoMensaje::Error);
     }
+    r.Avisos = std::move(avisos_);
+    return r;
 }
 
 TInicio TInicioExamen::Ejecuta()
@@ -176,7 +180,7 @@ TInicio TInicioExamen::CreaHoja()
     hoja_->SetPermutaVersiones(!hoja_->SeleccionaVersion(version));
     if (!hoja_->GeneraPermuta()) {
         if (!hoja_->AvisoDelSorteo().empty())
-            ShowMessage(hoja_->AvisoDelSorteo());
+            avisos_.emplace_back(hoja_->AvisoDelSorteo(), TipoMensaje::Simple);
         return Falla("No se puede crear las permutas", TipoMensaje::Simple);
     }
     if (s.Ajustes.NOGRABANADA) {
@@ -186,7 +190,7 @@ TInicio TInicioExamen::CreaHoja()
         const std::string minutos = std::to_string(s.Minutos);
         const std::string& registro = s.Aspirante.Texto();
         if (!grabador_->GrabaHoja(archivo, s.Ficha, s.NumExamen, minutos, registro)) {
-            ShowMessage("No es posible grabar examen en el primer intento. ", TipoMensaje::Advertencia);
+            avisos_.emplace_back("No es posible grabar examen en el primer intento. ", TipoMensaje::Advertencia);
             if (!grabador_->GrabaHoja(archivo, s.Ficha, s.NumExamen, minutos, registro))
                 return Falla("No es posible grabar examen en segundo intento.", TipoMensaje::Simple);
         }

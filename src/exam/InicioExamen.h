@@ -23,10 +23,12 @@
 //      read back;
 //   5. the positions that the applicant's record (fields 9 to 11) takes
 //      over from an earlier applicant's sheet in the backup folder.
-// Two kinds of message are shown while the start runs, where they happen:
-// the warning between the two attempts at saving, and what the sheet itself
-// says when it cannot draw (an unreadable permutation file). Every other
-// outcome is returned to the caller, who shows it.
+// Two kinds of message come on the way, before the outcome: the warning
+// between the two attempts at saving, and what the draw says when it cannot
+// draw (an unreadable permutation file). They are returned with the outcome
+// and the caller shows them first. A save of the start that fails once
+// written is still shown from here, when it is reported, until the exam
+// window takes the sheet's saves over.
 #pragma once
 
 #include "datafiles/Lineas.h"
@@ -35,6 +37,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TGrabadorHoja;
 class TPermuta;
@@ -74,6 +78,8 @@ struct TInicio {
     // show in a box of kind Tipo, and nothing has started.
     std::string Mensaje;
     TipoMensaje Tipo = TipoMensaje::Simple;
+    // What to show before Mensaje (or before the exam), in order.
+    std::vector<std::pair<std::string, TipoMensaje>> Avisos;
     bool Listo() const { return Mensaje.empty(); }
 };
 
@@ -109,4 +115,5 @@ private:
     std::shared_ptr<TReactivo> banco_;
     TLineas versiones_;
     bool retomada_ = false;
+    std::vector<std::pair<std::string, TipoMensaje>> avisos_;
 };

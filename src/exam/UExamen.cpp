@@ -272,6 +272,7 @@ TFExamen::TFExamen(TSesion& sesion, QWidget* parent)
     Control->setObjectName(QStringLiteral("Control"));
 
     auto protegido = [this](auto f) { return [this, f](auto&&...) { Protegido(f); }; };
+    connect(Nmalla1, &TNmalla::OnValorRechazado, this, [](const std::string& texto) { ShowMessage(texto); });
     connect(Nmalla1, &TNmalla::OnSelCelda, this, [this](QObject* s, int n, int v) {
         Protegido([&] { Nmalla1SelCelda(s, n, v); });
     });

@@ -603,8 +603,11 @@ void TFEntrada::Registra()
         QApplication::restoreOverrideCursor();
         return;
     }
-    if (!agregado)
-        ShowMessage(W("No se puede registrar los datos. "), TipoMensaje::Error);
+    if (agregado)
+        return;
+    if (!acceso_.ErrorDeRegistro().empty())
+        ShowMessage(acceso_.ErrorDeRegistro(), TipoMensaje::Error);
+    ShowMessage(W("No se puede registrar los datos. "), TipoMensaje::Error);
 }
 
 void TFEntrada::Continua()
@@ -623,6 +626,8 @@ void TFEntrada::ComienzaExamen()
     acceso_.AplicaTiempo();
     TInicioExamen inicio(sesion_, llaveDatos_);
     const TInicio resultado = inicio.Comienza();
+    for (const auto& [texto, tipo] : resultado.Avisos)
+        ShowMessage(texto, tipo);
     if (!resultado.Listo()) {
         ShowMessage(resultado.Mensaje, resultado.Tipo);
         return;

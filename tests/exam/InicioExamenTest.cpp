@@ -417,8 +417,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InicioExamen, SinArchivoDePermutacionesLaHojaLoDiceAntesDelMensajeDelInicio)
 {
     std::filesystem::remove(s.CarpetaDatos + "perm.exf");
-    EXPECT_EQ(Comienza().Mensaje, "No se puede crear las permutas");
-    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se puede leer el archivo de permutaciones  "});
+    const TInicio r = Comienza();
+    EXPECT_EQ(r.Mensaje, "No se puede crear las permutas");
+    ASSERT_EQ(r.Avisos.size(), 1u);
+    EXPECT_EQ(r.Avisos[0].first, "No se puede leer el archivo de permutaciones  ");
+    // The start shows nothing itself: the sign-in window shows both, in order.
+    EXPECT_TRUE(plataforma.mensajes.empty());
     EXPECT_FALSE(Existe(Hoja()));
 }
 
