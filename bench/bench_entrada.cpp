@@ -104,7 +104,7 @@ const std::string& Instalacion(int registros)
 // The sign-in window on its own session, as the program's entry makes it.
 struct Ventana {
     TSesion sesion;
-    TFEntrada entrada{sesion};
+    TFEntrada entrada{sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion)};
 };
 
 std::unique_ptr<Ventana> AbreVentana(int registros)

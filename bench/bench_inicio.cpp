@@ -293,7 +293,8 @@ BENCHMARK(Ventana)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)
 
 // The four windows wired as the program's entry wires them.
 struct Programa {
-    explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
+    explicit Programa(TSesion& sesion)
+        : entrada(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion)), examen(sesion), resultado(sesion), salir(examen)
     {
         examen.PonDialogoSalida(salir);
         QObject::connect(&entrada, &TFEntrada::ExamenListo, &examen, &TFExamen::IniciaExamen);

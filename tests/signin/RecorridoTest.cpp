@@ -50,7 +50,8 @@ TLineas Items(const std::string& seccion, int version, int cuantos)
 // The four windows of a run, in their order, and the results store, wired
 // as the program's entry wires them.
 struct Programa {
-    explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
+    explicit Programa(TSesion& sesion)
+        : entrada(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion)), examen(sesion), resultado(sesion), salir(examen)
     {
         // The program's end (QCoreApplication::exit) of an earlier run, with
         // no application loop running, leaves every later nested loop (the

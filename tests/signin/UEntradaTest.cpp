@@ -56,7 +56,7 @@ protected:
     // The window as start-up leaves it, before its first activation.
     TFEntrada& Crea()
     {
-        f = std::make_unique<TFEntrada>(sesion);
+        f = std::make_unique<TFEntrada>(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion));
         return *f;
     }
     // The window shown, through its first activation.
