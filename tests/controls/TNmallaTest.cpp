@@ -165,7 +165,7 @@ TEST_F(MallaTest, CuentasRechazadasDejanLasCeldasComoEstaban)
     EXPECT_FALSE(malla->Marcada(6));
     EXPECT_EQ(malla->Actual(), 9);
     EXPECT_EQ(malla->Seleccionada(), 9);
-    EXPECT_EQ(plataforma.mensajes.size(), 2u);
+    EXPECT_EQ(rechazos.size(), 2u);
 
     // An accepted count starts every cell afresh.
     malla->SetHabilitados(30);
