@@ -10,9 +10,9 @@
 // plain query. Figures are wall time (a commit's flush and a server's work
 // are waits, not this process's processor time), counted in "us".
 #include "../tools/ExfTool.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "AjustesCompilados.h"
-#include "datafiles/EncryptIt.h"
 #include "store/Almacen.h"
 #include "store/BaseIntentos.h"
 #include "store/ConexionPostgres.h"

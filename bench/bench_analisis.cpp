@@ -3,7 +3,7 @@
 // of any analysis: reading the same table and summing its marks once.
 #include "Razones.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/LectorPiezas.h"
 #include "tools/Analisis.h"
 
 #include <cmath>

@@ -5,8 +5,6 @@
 // times the build.
 #include "../tools/ExfTool.h"
 
-#include "datafiles/EncryptIt.h"
-
 #include "Razones.h"
 
 #include <benchmark/benchmark.h>

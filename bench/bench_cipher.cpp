@@ -11,8 +11,9 @@
 //     (goal: its speed, at least 0.95).
 // The ratios are printed after the table.
 #include "AjustesCompilados.h"
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/Cifra.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include "Razones.h"
 

@@ -14,7 +14,8 @@
 #include "AjustesCompilados.h"
 #include "controls/Fuentes.h"
 #include "controls/ThtmlLite.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "platform/Plataforma.h"
 #include "session/Sesion.h"
 #include "signin/UEntrada.h"
@@ -103,7 +104,7 @@ const std::string& Instalacion(int registros)
 // The sign-in window on its own session, as the program's entry makes it.
 struct Ventana {
     TSesion sesion;
-    TFEntrada entrada{sesion};
+    TFEntrada entrada{sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion)};
 };
 
 std::unique_ptr<Ventana> AbreVentana(int registros)

@@ -6,7 +6,8 @@
 //   permutation file and shuffling items and options with std::shuffle.
 // The goal is at most 1.5 times each baseline; the ratios are printed after
 // the table.
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 

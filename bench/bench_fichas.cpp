@@ -10,7 +10,8 @@
 //     the program ends with each applicant's results.
 // The ratios are printed after the table.
 #include "AjustesCompilados.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "signin/Fichas.h"
 
 #include "Razones.h"

@@ -14,9 +14,11 @@
 //   - the exam's save of two copies (results folder and backup), written
 //     side by side, against the plain write + fsync + rename of both, one
 //     after the other.
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/LlamadasSistema.h"
 #include "exam/GrabaThread.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 
 #include "Razones.h"
@@ -76,7 +78,8 @@ TPermuta& Hoja()
 
 bool Graba(const std::string& archivo)
 {
-    return Hoja().GrabaHoja(archivo, "20264711", "1", "87", "20264711,Ana Luisa Perez Gomez,3,12,,,,,");
+    static TGrabadorHoja grabador(Hoja());
+    return grabador.GrabaHoja(archivo, "20264711", "1", "87", "20264711,Ana Luisa Perez Gomez,3,12,,,,,");
 }
 
 // The system's own calls, telling when a folder flush (the last step of a

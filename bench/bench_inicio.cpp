@@ -10,7 +10,8 @@
 // milliseconds beside them.
 #include "AjustesCompilados.h"
 #include "controls/Fuentes.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/MyStringData.h"
 #include "exam/DefinicionExamen.h"
 #include "exam/GrabaThread.h"
@@ -292,7 +293,8 @@ BENCHMARK(Ventana)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)
 
 // The four windows wired as the program's entry wires them.
 struct Programa {
-    explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
+    explicit Programa(TSesion& sesion)
+        : entrada(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion)), examen(sesion), resultado(sesion), salir(examen)
     {
         examen.PonDialogoSalida(salir);
         QObject::connect(&entrada, &TFEntrada::ExamenListo, &examen, &TFExamen::IniciaExamen);

@@ -3,7 +3,8 @@
 // add little to what the views themselves cost.
 #include "controls/ThtmlLite.h"
 #include "controls/TNmalla.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "exam/InicioExamen.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"

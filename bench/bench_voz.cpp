@@ -10,7 +10,7 @@
 #include "controls/ThtmlLite.h"
 #include "controls/TMediaPlayer.h"
 #include "controls/Voz.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
 #include "exam/InicioExamen.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"

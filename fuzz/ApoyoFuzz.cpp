@@ -1,5 +1,6 @@
 #include "ApoyoFuzz.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "platform/Plataforma.h"
 
 #include <cstdio>

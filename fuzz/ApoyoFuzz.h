@@ -4,7 +4,7 @@
 // are.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <cstddef>
 #include <cstdint>

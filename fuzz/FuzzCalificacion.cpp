@@ -3,6 +3,7 @@
 // file, the section file, and the sheet's answers (one byte per position:
 // the place answered, the bank option at it follows from the byte).
 #include "ApoyoFuzz.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "exam/Califica.h"
 #include "exam/Permuta.h"

@@ -2,6 +2,7 @@
 // and the lookup lists of a registration read from an enciphered file. The
 // first byte is the delimiter, the rest the text.
 #include "ApoyoFuzz.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "datafiles/Lista.h"
 #include "datafiles/MyStringData.h"

@@ -3,6 +3,7 @@
 // line and read back exactly, field for field. The first line is the number
 // searched and the record registered; the rest is the file.
 #include "ApoyoFuzz.h"
+#include "datafiles/LectorPiezas.h"
 
 #include "datafiles/EntradaSegura.h"
 #include "datafiles/EscrituraAtomica.h"

@@ -1,6 +1,7 @@
 // The exam sheet: a sheet file read back; a sheet that reads is written and
 // read again to the same lines, and every accessor answers within range.
 #include "ApoyoFuzz.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "exam/Permuta.h"
 

@@ -2,6 +2,7 @@
 // first byte gives the options per item, the second the items the file is
 // to hold; the rest is the file.
 #include "ApoyoFuzz.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "exam/Reactivo.h"
 

@@ -1,5 +1,8 @@
 #include "Arbol.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/LectorPiezas.h"
 #include "TextoFuente.h"
 
 #include "datafiles/Texto1252.h"

@@ -4,9 +4,8 @@
 // get, read once and kept.
 #pragma once
 
+#include "datafiles/Lineas.h"
 #include "Informe.h"
-
-#include "datafiles/EncryptIt.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,9 @@
 #include "Comprueba.h"
 
 #include "AjustesConocidos.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/LectorPiezas.h"
 #include "ImportaEscritura.h"
 #include "TextoFuente.h"
 
@@ -17,6 +20,7 @@
 #include "exam/Califica.h"
 #include "exam/DefinicionExamen.h"
 #include "exam/Permuta.h"
+#include "exam/SorteoHoja.h"
 #include "exam/Reactivo.h"
 #include "platform/PlataformaQt.h"
 #include "session/Ajustes.h"

@@ -1,6 +1,8 @@
 // quentil-exf build [--force] SRC DEST: an installation from its plain-text
 // sources, after `check` found nothing wrong with them.
 #include "Comprueba.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
 #include "Orden.h"
 #include "TextoFuente.h"
 

@@ -3,12 +3,16 @@
 #include "AlmacenSql.h"
 #include "Analisis.h"
 #include "Comprueba.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/EscrituraAtomica.h"
+#include "datafiles/LectorPiezas.h"
+#include "datafiles/Lineas.h"
 #include "Informe.h"
 #include "Orden.h"
 #include "TextoFuente.h"
 
 #include "AjustesCompilados.h"
-#include "datafiles/EncryptIt.h"
 
 #include <algorithm>
 #include <cstdint>

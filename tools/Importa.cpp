@@ -7,6 +7,9 @@
 // file with a block per section, the exam's line of veldrix5.exf, its
 // section rows in veldrix7.exf and its norms line in veldrix3.exf.
 #include "ImportaEscritura.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/LectorPiezas.h"
 #include "ImportaImagen.h"
 #include "ImportaLectores.h"
 #include "ImportaTexto.h"

@@ -1,5 +1,7 @@
 #include "ImportaEscritura.h"
 
+#include "datafiles/EArchivo.h"
+#include "datafiles/EscrituraAtomica.h"
 #include "Orden.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 // failure names the file.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/EArchivo.h"
 
 #include <initializer_list>
 #include <iosfwd>

@@ -21,6 +21,7 @@
 // (AnalisisTabla.h): one row per attempt of this installation that kept its
 // responses, one column per item in the bank's order.
 #include "AnalisisTabla.h"
+#include "datafiles/EArchivo.h"
 #include "Orden.h"
 
 #include "AjustesCompilados.h"

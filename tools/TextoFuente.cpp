@@ -1,5 +1,6 @@
 #include "TextoFuente.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/Texto1252.h"
 
 #include <algorithm>

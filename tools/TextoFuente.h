@@ -4,7 +4,7 @@
 // line lost; so line N of a source is line N of the file the program reads.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <cstddef>
 #include <string>

@@ -13,6 +13,9 @@
 #include "signin/UOcupado.h"
 #include "store/ServicioAlmacen.h"
 
+#include "AjustesCompilados.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -140,14 +143,17 @@ int CorrePrograma(int argc, char** argv, const std::function<void(QWidget& entra
     int codigo = 0;
     {
         TSesion sesion;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::string errorDeCarga = sesion.Carga(quentil::compilado::LlaveConfiguracion);
+        QApplication::restoreOverrideCursor();
         // Outlives the windows: it finishes a delivery under way last.
         TServicioAlmacen almacen;
-        TFEntrada entrada(sesion);
+        TFEntrada entrada(sesion, errorDeCarga);
         // Noting the installation beside its results folder waits on the
         // disk (the list is flushed), so it runs on a thread of its own; it
         // ends before the session it reads.
         std::jthread anotacion;
-        // The sign-in window has read the folders and the settings. Only a
+        // The session holds the folders and the settings. Only a
         // configuration the program accepts goes on: the store starts (what
         // an earlier run left waiting is sent, off this thread) and the
         // installation is noted, once the window is on the screen. A refused

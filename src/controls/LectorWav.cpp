@@ -1,6 +1,7 @@
 #include "controls/LectorWav.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/EArchivo.h"
+
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "controls/TMediaPlayer.h"
 
 #include "controls/LectorWav.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/EArchivo.h"
 #include "platform/Diferida.h"
 
 #include <QCoreApplication>

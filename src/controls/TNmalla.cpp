@@ -3,7 +3,6 @@
 #include "controls/Accesible.h"
 
 #include "datafiles/Texto1252.h"
-#include "platform/Plataforma.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,7 +36,7 @@ void TNmalla::SetColumnas(int v)
 void TNmalla::SetNoBotones(int v)
 {
     if (v < 0 || v > 1000) {
-        ShowMessage(W("Sólo se permiten valores entre 0 y 1000"));
+        emit OnValorRechazado(W("Sólo se permiten valores entre 0 y 1000"));
         return;
     }
     noBotones_ = v;
@@ -51,7 +50,7 @@ void TNmalla::SetHabilitados(int v)
     // One text for every refusal: it names the widest range, whatever
     // NoBotones is at the time.
     if (v < 1 || v > noBotones_) {
-        ShowMessage(W("Sólo se permiten valores entre 1 y 1000"));
+        emit OnValorRechazado(W("Sólo se permiten valores entre 1 y 1000"));
         return;
     }
     habilitados_ = v;

@@ -41,6 +41,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -53,11 +54,11 @@ public:
     // Accepted only when it divides NoBotones; otherwise ignored.
     int Columnas() const { return geometria_.columnas; }
     void SetColumnas(int v);
-    // 0..1000, otherwise a message and no change. Also makes every cell
+    // 0..1000, otherwise OnValorRechazado and no change. Also makes every cell
     // enabled, and resets all cells and the selection.
     int NoBotones() const { return noBotones_; }
     void SetNoBotones(int v);
-    // 1..NoBotones, otherwise a message and no change. Resets all cells and
+    // 1..NoBotones, otherwise OnValorRechazado and no change. Resets all cells and
     // the selection.
     int Habilitados() const { return habilitados_; }
     void SetHabilitados(int v);
@@ -183,6 +184,9 @@ public:
     enum TModo { Levantada, Hundida, Vigente };
 
 signals:
+    // A count was refused; `texto` (Windows-1252) says which values are
+    // allowed. The window that set it shows it.
+    void OnValorRechazado(const std::string& texto);
     void OnSelCelda(QObject* Sender, int Numero, int Valor);
     void OnMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void OnMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "controls/Esquema.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <QColor>
 #include <QCursor>

@@ -27,3 +27,10 @@ std::string BuscaArchivo(const std::string& carpeta, const std::string& nombre)
     }
     return hallado.empty() ? exacto : folder + hallado;
 }
+
+bool EsArchivo(const std::string& ruta)
+{
+    std::error_code ec;
+    const auto estado = std::filesystem::status(ruta, ec);
+    return !ruta.empty() && std::filesystem::exists(estado) && !std::filesystem::is_directory(estado);
+}

@@ -12,3 +12,6 @@
 // file the item asked for. Only the last part of a name that holds folders
 // is matched ignoring case.
 std::string BuscaArchivo(const std::string& carpeta, const std::string& nombre);
+
+// Whether something that is not a folder exists at `ruta`; false for an empty path.
+bool EsArchivo(const std::string& ruta);

@@ -1,5 +1,5 @@
 // The byte step of the line-file cipher on stretches of bytes, for the line
-// readers and writers of EncryptIt.
+// readers and writers of ArchivoCifrado.
 //
 // Enciphering is one chain: each cipher byte feeds the next state. But the
 // state step is affine in the state once the cipher byte C is known,

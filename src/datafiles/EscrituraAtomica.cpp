@@ -1,6 +1,6 @@
 #include "datafiles/EscrituraAtomica.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/EArchivo.h"
 #include "datafiles/LlamadasSistema.h"
 
 #include <cerrno>

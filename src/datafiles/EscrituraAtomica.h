@@ -14,7 +14,7 @@
 //   folder is needed, and an exclusive lock on the file (fcntl, which also
 //   holds on NFS) keeps workstations that share the file from interleaving.
 //
-// Failures raise EArchivo (EncryptIt.h) naming the file and the cause.
+// Failures raise EArchivo (EArchivo.h) naming the file and the cause.
 #pragma once
 
 #include <cstdint>

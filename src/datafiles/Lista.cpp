@@ -1,5 +1,6 @@
 #include "datafiles/Lista.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/Texto1252.h"
 
 #include <stdexcept>

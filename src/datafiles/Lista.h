@@ -3,7 +3,7 @@
 // registration).
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <string>
 

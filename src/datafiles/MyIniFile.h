@@ -5,7 +5,7 @@
 // because the installations' configuration files are written for them.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <cstdint>
 #include <string>

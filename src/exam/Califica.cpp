@@ -1,6 +1,8 @@
 #include "exam/Califica.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "exam/Permuta.h"

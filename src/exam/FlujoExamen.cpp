@@ -1,5 +1,6 @@
 #include "exam/FlujoExamen.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/BuscaArchivo.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"

@@ -23,7 +23,7 @@
 // accommodations or the installation allow them.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "exam/Marcas.h"
 
 #include <functional>

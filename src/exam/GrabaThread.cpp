@@ -1,5 +1,7 @@
 #include "exam/GrabaThread.h"
 
+#include "datafiles/ArchivoCifrado.h"
+
 #include <QMetaObject>
 
 #include <map>

@@ -11,7 +11,7 @@
 // ended.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <QThread>
 

@@ -1,9 +1,12 @@
 #include "exam/InicioExamen.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
 #include "datafiles/EntradaSegura.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/DefinicionExamen.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "session/Sesion.h"
@@ -82,13 +85,17 @@ TInicioExamen::~TInicioExamen() = default;
 
 TInicio TInicioExamen::Comienza()
 {
+    avisos_.clear();
+    TInicio r;
     // A failure nobody foresaw stops the start as the default error report
     // would: its text in an error box, and nothing started.
     try {
-        return Ejecuta();
+        r = Ejecuta();
     } catch (const std::exception& e) {
-        return Falla(TextoDeFallo(e), TipoMensaje::Error);
+        r = Falla(TextoDeFallo(e), TipoMensaje::Error);
     }
+    r.Avisos = std::move(avisos_);
+    return r;
 }
 
 TInicio TInicioExamen::Ejecuta()
@@ -128,10 +135,11 @@ TInicio TInicioExamen::Ejecuta()
     hoja_->SetPermutaVersiones(a.PERM_VERSIONES);
     hoja_->SetVersiones(a.VERSIONES);
     hoja_->SetArchPerm(s.CarpetaDatos + permutacion);
+    grabador_ = std::make_shared<TGrabadorHoja>(*hoja_);
     // Until the exam window takes the sheet over, a save of the start that
     // fails once written is told as any failed save of the results folder;
     // the backup copy of a new sheet is not looked at.
-    hoja_->OnErrorGrabacion = [principal](const std::string& archivo, const std::string&) {
+    grabador_->OnErrorGrabacion = [principal](const std::string& archivo, const std::string&) {
         if (archivo == principal)
             ShowMessage("No se pueden grabar los resultados en : " + archivo, TipoMensaje::Error);
     };
@@ -170,21 +178,24 @@ TInicio TInicioExamen::CreaHoja()
     // version for the whole exam; any other draws a version per position.
     const std::string version = s.Ficha.empty() ? std::string() : s.Ficha.substr(s.Ficha.size() - 1);
     hoja_->SetPermutaVersiones(!hoja_->SeleccionaVersion(version));
-    if (!hoja_->GeneraPermuta())
+    if (!hoja_->GeneraPermuta()) {
+        if (!hoja_->AvisoDelSorteo().empty())
+            avisos_.emplace_back(hoja_->AvisoDelSorteo(), TipoMensaje::Simple);
         return Falla("No se puede crear las permutas", TipoMensaje::Simple);
+    }
     if (s.Ajustes.NOGRABANADA) {
         hoja_->AsignaFicha(s.Ficha, s.NumExamen);
     } else {
         const std::string archivo = s.CarpetaResultados + s.Ficha + ".dat";
         const std::string minutos = std::to_string(s.Minutos);
         const std::string& registro = s.Aspirante.Texto();
-        if (!hoja_->GrabaHoja(archivo, s.Ficha, s.NumExamen, minutos, registro)) {
-            ShowMessage("No es posible grabar examen en el primer intento. ", TipoMensaje::Advertencia);
-            if (!hoja_->GrabaHoja(archivo, s.Ficha, s.NumExamen, minutos, registro))
+        if (!grabador_->GrabaHoja(archivo, s.Ficha, s.NumExamen, minutos, registro)) {
+            avisos_.emplace_back("No es posible grabar examen en el primer intento. ", TipoMensaje::Advertencia);
+            if (!grabador_->GrabaHoja(archivo, s.Ficha, s.NumExamen, minutos, registro))
                 return Falla("No es posible grabar examen en segundo intento.", TipoMensaje::Simple);
         }
         if (s.Ajustes.RESPALDO)
-            hoja_->GrabaHoja(s.CarpetaRespaldo + s.Ficha + ".dat", s.Ficha, s.NumExamen, minutos, registro);
+            grabador_->GrabaHoja(s.CarpetaRespaldo + s.Ficha + ".dat", s.Ficha, s.NumExamen, minutos, registro);
     }
     banco_->Prepara(hoja_->Total_Reactivos());
     banco_->SetPathDeDatos(s.CarpetaDatos);
@@ -209,6 +220,7 @@ TInicio TInicioExamen::Listo()
         e.UltimoTomado = ultimo;
     }
     e.Hoja = hoja_;
+    e.Grabador = grabador_;
     e.Banco = banco_;
     e.Versiones = versiones_;
     e.Retomada = retomada_;

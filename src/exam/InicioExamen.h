@@ -23,19 +23,24 @@
 //      read back;
 //   5. the positions that the applicant's record (fields 9 to 11) takes
 //      over from an earlier applicant's sheet in the backup folder.
-// Two kinds of message are shown while the start runs, where they happen:
-// the warning between the two attempts at saving, and what the sheet itself
-// says when it cannot draw (an unreadable permutation file). Every other
-// outcome is returned to the caller, who shows it.
+// Two kinds of message come on the way, before the outcome: the warning
+// between the two attempts at saving, and what the draw says when it cannot
+// draw (an unreadable permutation file). They are returned with the outcome
+// and the caller shows them first. A save of the start that fails once
+// written is still shown from here, when it is reported, until the exam
+// window takes the sheet's saves over.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "platform/Plataforma.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+class TGrabadorHoja;
 class TPermuta;
 class TReactivo;
 struct TSesion;
@@ -46,6 +51,8 @@ struct TSesion;
 struct TExamenListo {
     // The applicant's sheet: drawn and saved, or read back.
     std::shared_ptr<TPermuta> Hoja;
+    // Its saves: whoever holds the sheet saves through this.
+    std::shared_ptr<TGrabadorHoja> Grabador;
     // The items of every version the sheet uses.
     std::shared_ptr<TReactivo> Banco;
     // For every bank item, the version its text was loaded from.
@@ -71,6 +78,8 @@ struct TInicio {
     // show in a box of kind Tipo, and nothing has started.
     std::string Mensaje;
     TipoMensaje Tipo = TipoMensaje::Simple;
+    // What to show before Mensaje (or before the exam), in order.
+    std::vector<std::pair<std::string, TipoMensaje>> Avisos;
     bool Listo() const { return Mensaje.empty(); }
 };
 
@@ -102,7 +111,9 @@ private:
     TSesion& sesion_;
     std::uint16_t llave_;
     std::shared_ptr<TPermuta> hoja_;
+    std::shared_ptr<TGrabadorHoja> grabador_;
     std::shared_ptr<TReactivo> banco_;
     TLineas versiones_;
     bool retomada_ = false;
+    std::vector<std::pair<std::string, TipoMensaje>> avisos_;
 };

@@ -1,5 +1,7 @@
 #include "exam/Marcas.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
 #include "datafiles/MyIniFile.h"
 #include "exam/GrabaThread.h"
 

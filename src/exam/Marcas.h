@@ -15,7 +15,7 @@
 // atomic replace, in the order its saves were made.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <cstdint>
 #include <functional>

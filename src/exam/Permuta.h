@@ -1,38 +1,25 @@
-// The applicant's exam sheet: for every position (the question number as
-// shown, from 1) the bank item shown there, the order of its options, its
-// version and the answer recorded so far, plus the applicant number, the exam
-// number, the elapsed minutes and the applicant's record line.
+// The applicant's exam sheet, as a value: for every position (the question
+// number as shown, from 1) the bank item shown there, the order of its
+// options, its version and the answer recorded so far, plus the applicant
+// number, the exam number, the elapsed minutes and the applicant's record
+// line, and the installation's settings a new sheet is drawn with.
 //
-// A new sheet is drawn by GeneraPermuta (items shuffled within the blocks of
-// the permutation file, options shuffled except the trailing rigid places, a
-// version per sheet or per position); an interrupted exam is taken up again
-// with LeeHoja. GrabaHoja builds the file's lines and hands a private copy to
-// a short-lived TGrabaThread, which enciphers and writes them itself; the
-// caller never waits for the disk.
-//
-// The sheet file, enciphered under Llave, one value per line:
-//   "Ver 1.0 Permutaciones", Total, PermutaReactivos and PermutaOpciones as
-//   "true"/"false"; per position: its number, the bank item, the bank option
-//   (from 1) at each of the CantOpciones places, the answer, the version;
-//   then Ficha, NumExamen, Minutos and, optionally, DatosFicha.
-// The option count is not stored: a sheet is read with the count it was
-// written with.
+// The sheet's other jobs live beside it, each in its own unit:
+//   SorteoHoja    the draw of a new sheet (GeneraPermuta hands it the settings
+//                 and takes its positions);
+//   ArchivoHoja   the sheet file's lines, read and written (LeeHoja,
+//                 LineasHoja and ImportaRango go through it);
+//   GrabadorHoja  the background saves of a sheet (GrabaHoja), owned by
+//                 whoever saves: the exam start, then the exam window.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <future>
-#include <map>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
-
-class QObject;
 
 // The option order of one position. A position has at most the five
 // places of the screen, so the order is kept inline: a sheet of 999
@@ -68,44 +55,26 @@ struct TRegReactivo {
     int Resp = 0;
 };
 
-// The blocks of a permutation file's lines: one whole number of at least 0
-// per non-empty line (empty lines are skipped), together 1 to 999 positions.
-// Returns that total and fills `bloques` in file order; 0 when the lines
-// break the rule, and `malo`, when given, then gets the index of the first
-// line that breaks it, or the number of lines when only the total does.
-int BloquesDePermutacion(const TLineas& lineas, std::vector<int>& bloques, std::size_t* malo = nullptr);
-
 class TPermuta {
 public:
     static constexpr const char* Cabecera = "Ver 1.0 Permutaciones";
     static constexpr int MaxReactivos = 999;
 
-    TPermuta();
-    // Waits for the saves still under way, so the last save of a closing
-    // exam is never lost.
-    ~TPermuta();
-    TPermuta(const TPermuta&) = delete;
-    TPermuta& operator=(const TPermuta&) = delete;
-
     // Reads a sheet file; true when a sheet with at least one position was
     // read. A missing, foreign, short or damaged file answers false, leaves
     // the sheet empty and gives back the configuration the caller had set
-    // (Reactivos, the two permutation flags and the versions), so that a new
-    // draw after a failed read follows the installation's settings.
+    // (Total_Reactivos, the two permutation flags and the versions), so that
+    // a new draw after a failed read follows the installation's settings.
     bool LeeHoja(const std::string& archivo);
-    // Builds the sheet's lines and starts their background write to
-    // `archivo`; true once the write is under way. Answers recorded after
-    // the call are not in that file. A later failure of the write itself
-    // reaches OnErrorGrabacion. Saves to one file are written in the order
-    // they were made, so the last one made is the one that stays. The sheet
-    // keeps the applicant number it was first given: a different non-empty
-    // `ficha` is ignored. False, and nothing written, for a `ficha` that
-    // could not name a file (FalloDeNombreDeArchivo) or a `registro` that
-    // would break the line.
-    bool GrabaHoja(const std::string& archivo, const std::string& ficha, const std::string& numExamen,
-                   const std::string& minutos, const std::string& registro);
     // The lines of the sheet file for the sheet as it stands.
     TLineas LineasHoja() const;
+    // Takes the four lines a save writes after the positions. The sheet
+    // keeps the applicant number it was first given: a different non-empty
+    // `ficha` is ignored. False, and nothing changed, for a `ficha` that
+    // could not name a file (FalloDeNombreDeArchivo) or a `registro` that
+    // would break the line.
+    bool AsignaDatosDeGrabacion(const std::string& ficha, const std::string& numExamen, const std::string& minutos,
+                                const std::string& registro);
     void AsignaFicha(const std::string& ficha, const std::string& numExamen);
 
     // Position accessors: answer only for 1 <= n <= Total while the sheet is
@@ -124,8 +93,11 @@ public:
     // file and on an error midway; positions already replaced stay replaced.
     bool ImportaRango(int primero, int ultimo, const std::string& archivo);
 
-    // Draws a new sheet; true when it is Listo.
+    // Draws a new sheet; true when it is Listo. When it is not, AvisoDelSorteo
+    // holds what the applicant must be told, or nothing for a draw that fails
+    // without a word.
     bool GeneraPermuta();
+    const std::string& AvisoDelSorteo() const { return avisoSorteo_; }
     // When an entry of the version list equals `nombre` exactly, IndiceVersion
     // becomes the index of the last such entry and the answer is true.
     bool SeleccionaVersion(const std::string& nombre);
@@ -135,12 +107,7 @@ public:
     // std::out_of_range or std::invalid_argument.
     int NumVersion(int i) const;
 
-    // Called on the user-interface thread after a background write failed,
-    // with the file and the error text; the file on disk is as it was.
-    std::function<void(const std::string& archivo, const std::string& error)> OnErrorGrabacion;
-
     int Total_Reactivos() const { return total_; }
-    int Reactivos() const { return total_; }
     // 1..999 and only while the sheet is not Listo; otherwise ignored.
     void SetReactivos(int valor);
     const std::string& ArchPerm() const { return archPerm_; }
@@ -158,11 +125,9 @@ public:
     // Rebuilds the version list from a comma text; an empty text changes nothing.
     void SetVersiones(const std::string& texto);
     const TLineas& ListaDeVersiones() const { return versiones_; }
+    // Follows from the versions, the draw and LeeHoja.
     int CantVersiones() const { return cantVersiones_; }
-    // Ignored: the count follows from the versions, the draw and LeeHoja.
-    void SetCantVersiones(int) {}
     int IndiceVersion() const { return indiceVersion_; }
-    bool Calificado() const { return calificado_; }
     bool Listo() const { return listo_; }
     const std::string& Ficha() const { return ficha_; }
     const std::string& NumExamen() const { return numExamen_; }
@@ -180,19 +145,7 @@ public:
     const std::vector<int>& Bloques() const { return bloques_; }
 
 private:
-    struct Configuracion;
-    struct Instantanea;
-    Instantanea Toma() const;
-    Configuracion Guarda() const;
-    void Restablece(const Configuracion& c);
     void Vacia();
-    bool LeeGrupo(const TLineas& lineas, std::size_t& i, TRegReactivo& reg) const;
-    bool LeeBloques();
-    bool ConstruyeRegistros();
-    void ColocaBloque(int inicio, int tamano);
-    bool SorteaOpciones();
-    void Resiembra(unsigned etapa);
-    int Azar(int limite);
     void RecuentaVersiones() { cantVersiones_ = permutaVersiones_ ? static_cast<int>(versiones_.size()) : 1; }
 
     std::vector<TRegReactivo> posiciones_;
@@ -204,8 +157,6 @@ private:
     bool permutaVersiones_ = false;
     TLineas versiones_{"1"};
     int cantVersiones_ = 1;
-    // Set by scoring; every draw and every read clears it.
-    bool calificado_ = false;
     bool listo_ = false;
     std::string ficha_;
     std::string numExamen_;
@@ -215,16 +166,5 @@ private:
     std::uint16_t llave_ = 0;
     int cantOpciones_ = 5;
     int opcionesRigidas_ = 1;
-
-    // The deciphered file being read, kept between reads so that its room
-    // is reused.
-    TLineas trabajo_;
-    std::mt19937 azar_;
-    std::uint32_t semilla_ = 0;
-    // Lives on the user-interface thread: the saving threads post their
-    // failures to it.
-    std::unique_ptr<QObject> receptor_;
-    // The saves started and not known to be done.
-    std::vector<std::shared_future<void>> grabaciones_;
-    bool cerrando_ = false;
+    std::string avisoSorteo_;
 };

@@ -15,7 +15,7 @@
 // answer: scoring relies on that order, since no answer key is stored.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // rely on the exact lines, so they are kept as they are.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <string>
 

@@ -10,8 +10,11 @@
 #include "controls/TNmalla.h"
 #include "controls/TShape.h"
 #include "controls/ThtmlLite.h"
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/BuscaArchivo.h"
+#include "datafiles/EArchivo.h"
 #include "datafiles/Texto1252.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "exam/ULecturaExamen.h"
@@ -280,6 +283,7 @@ void TFExamen::PreparaControles()
 void TFExamen::Conecta()
 {
     auto protegido = [this](auto f) { return [this, f](auto&&...) { Protegido(f); }; };
+    connect(Nmalla1, &TNmalla::OnValorRechazado, this, [](const std::string& texto) { ShowMessage(texto); });
     connect(Nmalla1, &TNmalla::OnSelCelda, this, [this](QObject* s, int n, int v) {
         Protegido([&] { Nmalla1SelCelda(s, n, v); });
     });
@@ -377,7 +381,8 @@ void TFExamen::AjustaMalla(int n)
 void TFExamen::IniciaExamen(const TExamenListo& examen)
 {
     flujo_.Inicia(examen.Hoja, examen.Banco, examen.RelojHoras, examen.RelojMinutos);
-    flujo_.Hoja()->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+    grabador_ = examen.Grabador ? examen.Grabador : std::make_shared<TGrabadorHoja>(*flujo_.Hoja());
+    grabador_->OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
         ReportaErrorGrabacion(archivo, error);
     };
     const int total = flujo_.Total();

@@ -49,6 +49,7 @@ class TLecturaExamen;
 class TLMDMessageHint;
 class TLMDSpeedButton;
 class TMediaPlayer;
+class TGrabadorHoja;
 class TNmalla;
 class TPermuta;
 class TReactivo;
@@ -223,6 +224,8 @@ private:
 
     // The exam's rules and state, from the exam start on.
     TFlujoExamen flujo_;
+    // Saves the sheet in the background; from the exam start (or made here).
+    std::shared_ptr<TGrabadorHoja> grabador_;
 
     // Controls, named as in the layout.
     QWidget* const Panel1;

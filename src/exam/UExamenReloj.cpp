@@ -12,6 +12,7 @@
 
 #include "controls/TMediaPlayer.h"
 #include "exam/GrabaThread.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 #include "exam/USalir.h"
 #include "platform/Plataforma.h"
@@ -161,17 +162,17 @@ void TFExamen::GrabaResultados()
     const std::string principal = RutaHoja(s.CarpetaResultados);
     const std::string respaldo = RutaHoja(s.CarpetaRespaldo);
     const std::string& registro = s.Aspirante.Texto();
-    if (!hoja->GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
+    if (!grabador_->GrabaHoja(principal, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaPrincipal(principal);
     GrabaMarcasJunto(principal);
     // A second copy asked for by the applicant's record; its outcome is not reported.
     if (s.Aspirante.Campo(8) == "1") {
-        hoja->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
+        grabador_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro);
         GrabaMarcasJunto(respaldo);
     }
     if (!s.Ajustes.RESPALDO)
         return;
-    if (!hoja->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
+    if (!grabador_->GrabaHoja(respaldo, s.Ficha, s.NumExamen, minutos, registro))
         avisos.FallaRespaldo(respaldo, principal);
     GrabaMarcasJunto(respaldo);
 }

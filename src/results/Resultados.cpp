@@ -1,6 +1,7 @@
 #include "results/Resultados.h"
 
 #include "datafiles/EntradaSegura.h"
+#include "datafiles/EscrituraAtomica.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/Texto1252.h"

@@ -12,7 +12,7 @@
 // one line of 13 values joined with "," and CR LF, replacing any earlier one.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "exam/Califica.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 // starting with ";" are skipped.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <string>
 #include <vector>

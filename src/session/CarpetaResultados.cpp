@@ -1,7 +1,7 @@
 #include "session/CarpetaResultados.h"
 
-#include "datafiles/EncryptIt.h"
 #include "datafiles/EscrituraAtomica.h"
+#include "datafiles/LectorPiezas.h"
 #include "datafiles/MyIniFile.h"
 
 #include "AjustesCompilados.h"

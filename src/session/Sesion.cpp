@@ -79,6 +79,15 @@ void TSesion::AnotaInstalacion() const
                        CarpetaPrograma);
 }
 
+std::string TSesion::Carga(std::uint16_t llave)
+{
+    ResuelveCarpetas();
+    const std::string error = LeeConfiguracion(llave);
+    if (error.empty() && Ajustes.RESPALDO)
+        CreatePrivateFolders(CarpetaRespaldo);
+    return error;
+}
+
 std::string TSesion::LeeConfiguracion(std::uint16_t llave)
 {
     // Numbers and dates are written with "." and "dd/mm/yyyy" by our own

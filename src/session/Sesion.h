@@ -66,6 +66,14 @@ struct TSesion {
     // windows exist: nothing is made or removed.
     static double EscalaDeLaInstalacion();
 
+    // The session as the program's entry loads it before any window exists:
+    // the folders, the configuration enciphered with `llave`, and the backup
+    // folder when backups are on (backups are written from the first save
+    // on; one that cannot be made shows when a save fails). Returns
+    // LeeConfiguracion's error text; with one, the sign-in window shows it at
+    // its first activation and the program ends.
+    std::string Carga(std::uint16_t llave);
+
     // Reads the configuration "veldrix1.exf" of the program folder,
     // enciphered with `llave`, into Ajustes. Returns the error text: empty
     // when it was read (or is missing: nothing is read then), the seal

@@ -1,5 +1,7 @@
 #include "signin/Acceso.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/LectorPiezas.h"
 #include "datafiles/Texto1252.h"
 #include "platform/Plataforma.h"
 #include "session/Sesion.h"

@@ -5,7 +5,7 @@
 // file, so a number the field could never take is reported.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Lista.h"
 #include "session/Adaptaciones.h"
 #include "signin/Fichas.h"
@@ -67,9 +67,10 @@ public:
 
     // Registers applicant `ficha` named `nombre` with choice `elegida` (an
     // index of Opciones, -1 for none) and today's date; the new record is
-    // then the current applicant. False when the applicant file refused it
-    // (TFichas::Agrega has told why).
+    // then the current applicant. False when the applicant file refused it;
+    // ErrorDeRegistro then tells why, when there is a why.
     bool Registra(const std::string& ficha, const std::string& nombre, int elegida);
+    const std::string& ErrorDeRegistro() const { return Fichas1.ErrorDeRegistro(); }
 
     // The current applicant: field n (from 1) and the whole record line.
     std::string Campo(int n) const { return Fichas1.Campo(n); }

@@ -1,9 +1,9 @@
 #include "signin/Fichas.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/EntradaSegura.h"
+#include "datafiles/LectorPiezas.h"
 #include "datafiles/Texto1252.h"
-#include "platform/Plataforma.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 namespace {
 
 // Failure texts of the file layer name the path in the system's encoding
-// (UTF-8); the message box shows program text.
+// (UTF-8); the message box that shows them takes program text.
 std::string TextoDeFallo(const std::exception& e)
 {
     std::string texto;
@@ -22,7 +22,7 @@ std::string TextoDeFallo(const std::exception& e)
 
 }
 
-bool TFichas::RehusaRegistro(const std::string& linea, const std::string& archivo) const
+bool TFichas::RehusaRegistro(const std::string& linea, const std::string& archivo)
 {
     // An empty line is simply not written, as it always was.
     const std::string fallo = linea.empty() ? std::string() : FalloDeRegistro(linea, Delim());
@@ -31,7 +31,7 @@ bool TFichas::RehusaRegistro(const std::string& linea, const std::string& archiv
     std::string ruta;
     if (!Utf8ACp1252(archivo, ruta))
         ruta = archivo;
-    ShowMessage(ruta + ": " + fallo, TipoMensaje::Error);
+    errorRegistro_ = ruta + ": " + fallo;
     return true;
 }
 
@@ -134,6 +134,7 @@ bool TFichas::Busca(const std::string& ficha, const std::string& archivo)
 
 bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
 {
+    errorRegistro_.clear();
     if (RehusaRegistro(linea, archivo))
         return false;
     if (!registro_.Separa(linea, Delim()))
@@ -144,7 +145,7 @@ bool TFichas::Agrega(const std::string& linea, const std::string& archivo)
         else
             AppendPlainLineToFile(archivo, linea);
     } catch (const std::exception& e) {
-        ShowMessage(TextoDeFallo(e), TipoMensaje::Error);
+        errorRegistro_ = TextoDeFallo(e);
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 // for the lookup files that turn the codes of a record into names.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/LectorPiezas.h"
 #include "datafiles/MyStringData.h"
 
 #include <string>
@@ -24,12 +24,14 @@ public:
     // new record is added at the end of the file in place (no write access
     // to the folder needed), under an exclusive lock and flushed, with the
     // bytes a rewrite of the whole file would give. An enciphered file must
-    // already exist; a plain one is created. Any failure is shown in an
-    // error box with its own text and gives false; the file is then as it
-    // was. A line that could forge a record, a field or a file name
-    // (FalloDeRegistro) is such a failure: it is never written and the
-    // current record stays.
+    // already exist; a plain one is created. Any failure gives false and
+    // leaves its text in ErrorDeRegistro; the file is then as it was. A line
+    // that could forge a record, a field or a file name (FalloDeRegistro) is
+    // such a failure: it is never written and the current record stays.
     bool Agrega(const std::string& linea, const std::string& archivo);
+    // Why the last Agrega failed (Windows-1252, naming the file); empty after
+    // one that succeeded or failed without a word (an empty line).
+    const std::string& ErrorDeRegistro() const { return errorRegistro_; }
 
     // Field n (from 1) of the current record; empty past its last field.
     std::string Campo(int n) const { return registro_.Campo(n); }
@@ -43,8 +45,8 @@ public:
 
 private:
     char Delim() const { return Delimitador.empty() ? ',' : Delimitador.front(); }
-    // True, after the error box, for a line FalloDeRegistro refuses.
-    bool RehusaRegistro(const std::string& linea, const std::string& archivo) const;
+    // True, with ErrorDeRegistro set, for a line FalloDeRegistro refuses.
+    bool RehusaRegistro(const std::string& linea, const std::string& archivo);
     // Whether the line from p to fin has `ficha` as its key; if so it
     // becomes the current record.
     bool Toma(const char* p, const char* fin, const std::string& ficha);
@@ -52,4 +54,5 @@ private:
     TMyStringData registro_;
     // Room for the pieces of the file, kept from one search to the next.
     TMemoria piezas_;
+    std::string errorRegistro_;
 };

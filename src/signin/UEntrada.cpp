@@ -8,7 +8,6 @@
 #include "controls/Teclado.h"
 #include "controls/ThtmlLite.h"
 #include "datafiles/EntradaSegura.h"
-#include "datafiles/EscrituraAtomica.h"
 #include "datafiles/Texto1252.h"
 #include "platform/PlataformaQt.h"
 #include "session/Sesion.h"
@@ -101,9 +100,10 @@ ThtmlLite* Vista(QWidget* padre, const char* nombre, int x, int y, int w, int h)
 
 }
 
-TFEntrada::TFEntrada(TSesion& sesion, QWidget* parent)
+TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       sesion_(sesion),
+      MensajeError(errorDeCarga),
       acceso_(sesion),
       image1(new TCoolForm(this)),
       edtFicha(new QLineEdit(this)),
@@ -259,18 +259,10 @@ void TFEntrada::FormCreate()
     // The three round buttons share one strip.
     BtnTutor->SetBotones(BtnInicia->Botones());
     BtnSalir->SetBotones(BtnInicia->Botones());
-    LlaveConfiguracion = quentil::compilado::LlaveConfiguracion;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    MensajeError.clear();
-    sesion_.ResuelveCarpetas();
-    MensajeError = SoloLeeIni();
-    // Backups are written from the first save on, so their folder must be
-    // there; one that cannot be made shows when a save fails.
-    if (MensajeError.empty() && sesion_.Ajustes.RESPALDO)
-        CreatePrivateFolders(sesion_.CarpetaRespaldo);
+    MuestraLeyendas();
     // With an error the hourglass stays until the program ends.
-    if (MensajeError.empty())
-        QApplication::restoreOverrideCursor();
+    if (!MensajeError.empty())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TFEntrada::FormDestroy()
@@ -278,12 +270,12 @@ void TFEntrada::FormDestroy()
     Mtrabajo.clear();
 }
 
-std::string TFEntrada::SoloLeeIni()
+void TFEntrada::MuestraLeyendas()
 {
-    const std::string error = sesion_.LeeConfiguracion(LlaveConfiguracion);
+    // The session has read the configuration; the window takes its texts.
     const TAjustes& a = sesion_.Ajustes;
     if (!a.LeyendasLeidas)
-        return error;
+        return;
     lblNombre->setText(AQString(a.LEYENDA1));
     lblNombre->adjustSize();
     lblCarrera->setText(AQString(a.LEYENDA3));
@@ -292,12 +284,11 @@ std::string TFEntrada::SoloLeeIni()
     LblTutor->setText(AQString(a.BOTON2));
     lblSalir->setText(AQString(a.BOTON3));
     // An unreadable configuration stopped before the data items.
-    if (error != MensajeConfiguracionIlegible()) {
+    if (MensajeError != MensajeConfiguracionIlegible()) {
         Mtrabajo.clear();
         Mtrabajo.push_back(a.LEYENDA);
         Visor1->LoadFromLines(Mtrabajo);
     }
-    return error;
 }
 
 void TFEntrada::FormActivate()
@@ -603,8 +594,11 @@ void TFEntrada::Registra()
         QApplication::restoreOverrideCursor();
         return;
     }
-    if (!agregado)
-        ShowMessage(W("No se puede registrar los datos. "), TipoMensaje::Error);
+    if (agregado)
+        return;
+    if (!acceso_.ErrorDeRegistro().empty())
+        ShowMessage(acceso_.ErrorDeRegistro(), TipoMensaje::Error);
+    ShowMessage(W("No se puede registrar los datos. "), TipoMensaje::Error);
 }
 
 void TFEntrada::Continua()
@@ -623,6 +617,8 @@ void TFEntrada::ComienzaExamen()
     acceso_.AplicaTiempo();
     TInicioExamen inicio(sesion_, llaveDatos_);
     const TInicio resultado = inicio.Comienza();
+    for (const auto& [texto, tipo] : resultado.Avisos)
+        ShowMessage(texto, tipo);
     if (!resultado.Listo()) {
         ShowMessage(resultado.Mensaje, resultado.Tipo);
         return;

@@ -15,7 +15,7 @@
 // line of the applicant who starts.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 #include "exam/InicioExamen.h"
 #include "signin/Acceso.h"
 
@@ -36,14 +36,16 @@ struct TSesion;
 class TFEntrada : public QWidget {
     Q_OBJECT
 public:
-    explicit TFEntrada(TSesion& sesion, QWidget* parent = nullptr);
+    // `sesion` comes loaded (TSesion::Carga); `errorDeCarga` is what its
+    // loading answered.
+    TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* parent = nullptr);
     ~TFEntrada() override;
 
     // True once the first activation has run: the data-file key handed out,
     // the settings applied to the window and the instructions shown. A test
     // waits on it after showing the window.
     bool Activada() const { return Tag != 0; }
-    // True when the configuration read at creation was accepted; otherwise
+    // True when the configuration the session loaded was accepted; otherwise
     // the first activation shows why and ends the program.
     bool ConfiguracionAceptada() const { return MensajeError.empty(); }
 
@@ -62,7 +64,8 @@ private:
     void FormCreate();
     void FormActivate();
     void FormDestroy();
-    std::string SoloLeeIni();
+    // The configuration's captions and title, from the loaded session.
+    void MuestraLeyendas();
     void VaciaIni();
 
     // Handlers of the layout.
@@ -104,7 +107,6 @@ private:
     template <class F> void Protegido(F&& f);
 
     TSesion& sesion_;
-    std::uint16_t LlaveConfiguracion = 0;
     // The data-file key, handed out at the first activation.
     std::uint16_t llaveDatos_ = 0;
     // Empty when the configuration was read without error; otherwise the

@@ -1,6 +1,6 @@
 #include "controls/LectorWav.h"
+#include "datafiles/EArchivo.h"
 
-#include "datafiles/EncryptIt.h"
 #include "support/ArchivoWav.h"
 #include "support/Temporal.h"
 

@@ -1,9 +1,9 @@
 // The clip player against the real sound server: what reaches the private
 // null sink is recorded and its bursts compared with the clip's own.
 #include "controls/TMediaPlayer.h"
+#include "datafiles/EArchivo.h"
 
 #include "ApoyoControles.h"
-#include "datafiles/EncryptIt.h"
 #include "support/ArchivoWav.h"
 #include "support/Escucha.h"
 #include "support/Temporal.h"

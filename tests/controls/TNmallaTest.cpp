@@ -2,6 +2,7 @@
 
 #include "ApoyoControles.h"
 #include "controls/CargaJpeg.h"
+#include "datafiles/Texto1252.h"
 #include "support/EscalaPrueba.h"
 #include "support/TirasPrueba.h"
 #include "support/PlataformaFalsa.h"
@@ -31,6 +32,7 @@ protected:
         letra.setPixelSize(11);
         malla->setFont(letra);
         malla->SetFontColor(plata);
+        QObject::connect(malla, &TNmalla::OnValorRechazado, [this](const std::string& t) { rechazos.push_back(t); });
     }
 
     // A grid that has had its first paint, so it is no longer busy.
@@ -51,6 +53,8 @@ protected:
     QColor Fondo(int n) { return Fondo(Foto(malla), n); }
 
     PlataformaFalsa plataforma;
+    // What the grid told its window it refused.
+    std::vector<std::string> rechazos;
     std::unique_ptr<QWidget> padre;
     TNmalla* malla = nullptr;
 };
@@ -136,12 +140,12 @@ TEST_P(AsignacionTest, AplicaLaReglaDeLaPropiedad)
     EXPECT_EQ(malla->Xdist(), a.xdist);
     EXPECT_EQ(malla->Ydist(), a.ydist);
     EXPECT_EQ(malla->size(), a.tamano);
-    if (*a.mensaje) {
-        ASSERT_EQ(plataforma.Textos(), std::vector<std::string>{a.mensaje});
-        EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Simple);
-    } else {
-        EXPECT_TRUE(plataforma.mensajes.empty());
-    }
+    // The grid shows no box itself: it tells the window, which does.
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    if (*a.mensaje)
+        EXPECT_EQ(rechazos, std::vector<std::string>{W(a.mensaje)});
+    else
+        EXPECT_TRUE(rechazos.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Malla, AsignacionTest, ::testing::ValuesIn(asignaciones),
@@ -161,7 +165,7 @@ TEST_F(MallaTest, CuentasRechazadasDejanLasCeldasComoEstaban)
     EXPECT_FALSE(malla->Marcada(6));
     EXPECT_EQ(malla->Actual(), 9);
     EXPECT_EQ(malla->Seleccionada(), 9);
-    EXPECT_EQ(plataforma.mensajes.size(), 2u);
+    EXPECT_EQ(rechazos.size(), 2u);
 
     // An accepted count starts every cell afresh.
     malla->SetHabilitados(30);

@@ -1,7 +1,9 @@
 // Writing to something that is not an ordinary file: a device is written in
 // place and keeps being a device; a symbolic link keeps being a link and the
 // file it names gets the new content.
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/Lineas.h"
 #include "support/Temporal.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,11 @@
 // and leave no temporary file. The failures come from the system-call seam
 // (any user), and for root also from a real small tmpfs of our own:
 // remounted read-only, or filled up.
-#include "datafiles/EncryptIt.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/EscrituraAtomica.h"
+#include "datafiles/Lineas.h"
 #include "support/LlamadasConFallas.h"
 #include "support/Temporal.h"
 

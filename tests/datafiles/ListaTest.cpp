@@ -1,5 +1,7 @@
 #include "datafiles/Lista.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
 #include "support/Temporal.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "datafiles/MyIniFile.h"
 
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/EArchivo.h"
 #include "support/Temporal.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "exam/Califica.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/MyStringData.h"
 #include "datafiles/Texto1252.h"
 #include "exam/Permuta.h"

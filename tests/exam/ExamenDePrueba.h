@@ -11,6 +11,7 @@
 #include "exam/UExamen.h"
 #include "session/Sesion.h"
 #include "support/AplicacionQt.h"
+#include "support/Controles.h"
 #include "support/HojasPrueba.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
@@ -28,16 +29,6 @@
 #include <string>
 #include <vector>
 
-// The child of `padre` with that objectName, of type T; a missing one fails
-// the test that asked for it.
-template <class T = QWidget>
-T& Hijo(const QObject& padre, const char* nombre)
-{
-    T* hijo = padre.findChild<T*>(QString::fromLatin1(nombre));
-    if (!hijo)
-        throw std::runtime_error(std::string("no control named ") + nombre);
-    return *hijo;
-}
 
 // One item of an item file: header (field 5 names the item's file), stem
 // and five options, each block ended by the delimiter.

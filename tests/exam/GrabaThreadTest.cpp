@@ -1,4 +1,5 @@
 #include "exam/GrabaThread.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 
 #include "support/AplicacionQt.h"
@@ -37,7 +38,7 @@ protected:
         hoja.SetReactivos(60);
         hoja.SetPermutaOpciones(true);
         ASSERT_TRUE(hoja.GeneraPermuta());
-        hoja.OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
+        grabador.OnErrorGrabacion = [this](const std::string& archivo, const std::string& error) {
             fallas.push_back({archivo, error});
         };
     }
@@ -48,7 +49,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
     }
 
-    bool Graba(const std::string& ruta) { return hoja.GrabaHoja(ruta, "4711", "1", "12", "4711,Ana"); }
+    bool Graba(const std::string& ruta) { return grabador.GrabaHoja(ruta, "4711", "1", "12", "4711,Ana"); }
 
     std::vector<std::string> Archivos() const
     {
@@ -63,6 +64,7 @@ protected:
     CarpetaTemporal carpeta;
     TPermuta hoja;
     std::vector<Falla> fallas;
+    TGrabadorHoja grabador{hoja};
 };
 
 // Waits for a condition without running the user-interface thread's events.
@@ -170,7 +172,8 @@ TEST_F(GrabaThread, UnaHojaDestruidaConUnaGrabacionEnUnDiscoLentoLaEspera)
         corta.SetReactivos(3);
         ASSERT_TRUE(corta.GeneraPermuta());
         corta.AsignaRespuesta(2, 3);
-        ASSERT_TRUE(corta.GrabaHoja(carpeta / "a.dat", "1", "1", "0", ""));
+        TGrabadorHoja grabaCorta{corta};
+        ASSERT_TRUE(grabaCorta.GrabaHoja(carpeta / "a.dat", "1", "1", "0", ""));
         ASSERT_TRUE(lento.Esperando(1));
         destruyendo = true;
     }
@@ -278,8 +281,9 @@ TEST_F(GrabaThread, UnaHojaDestruidaConGrabacionesPendientesLasEscribeAntes)
         corta.SetReactivos(3);
         ASSERT_TRUE(corta.GeneraPermuta());
         corta.AsignaRespuesta(2, 3);
-        ASSERT_TRUE(corta.GrabaHoja(carpeta / "a.dat", "1", "1", "0", ""));
-        ASSERT_TRUE(corta.GrabaHoja(carpeta / "b.dat", "1", "1", "0", ""));
+        TGrabadorHoja grabaCorta{corta};
+        ASSERT_TRUE(grabaCorta.GrabaHoja(carpeta / "a.dat", "1", "1", "0", ""));
+        ASSERT_TRUE(grabaCorta.GrabaHoja(carpeta / "b.dat", "1", "1", "0", ""));
     }
     EXPECT_EQ(LeeCifrado(carpeta / "a.dat")[4 + 9 + 7], "3");
     EXPECT_TRUE(Existe(carpeta / "b.dat"));

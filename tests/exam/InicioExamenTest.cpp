@@ -5,9 +5,11 @@
 // started the same way.
 #include "exam/InicioExamen.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "exam/GrabaThread.h"
+#include "exam/GrabadorHoja.h"
 #include "exam/Permuta.h"
 #include "exam/Reactivo.h"
 #include "session/Sesion.h"
@@ -119,7 +121,7 @@ protected:
         TPermuta& hoja = *primera.Examen.Hoja;
         hoja.AsignaRespuesta(1, 2);
         hoja.AsignaRespuesta(2, 5);
-        EXPECT_TRUE(hoja.GrabaHoja(Hoja(), "1002", "1", minutos, s.Aspirante.Texto()));
+        EXPECT_TRUE(primera.Examen.Grabador->GrabaHoja(Hoja(), "1002", "1", minutos, s.Aspirante.Texto()));
         TerminaGrabaciones();
         return hoja.LineasHoja();
     }
@@ -296,7 +298,7 @@ TEST_F(InicioExamen, LasPosicionesTomadasDeOtraHojaSonLasDeEsaHoja)
     TPermuta& suya = *otra.Examen.Hoja;
     suya.AsignaRespuesta(1, 4);
     suya.AsignaRespuesta(2, 3);
-    ASSERT_TRUE(suya.GrabaHoja(s.CarpetaRespaldo + "0999.dat", "0999", "1", "0", ""));
+    ASSERT_TRUE(otra.Examen.Grabador->GrabaHoja(s.CarpetaRespaldo + "0999.dat", "0999", "1", "0", ""));
     TerminaGrabaciones();
 
     s.PonAspirante("1002,ANA,07,,,,,,0999,1,2");
@@ -406,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                       hoja.SetReactivos(5);
                       ASSERT_TRUE(hoja.GeneraPermuta());
                       ASSERT_TRUE(
-                          hoja.GrabaHoja(static_cast<Falla&>(t).RutaHoja(), "1002", "1", "x", s.Aspirante.Texto()));
+                          TGrabadorHoja(hoja).GrabaHoja(static_cast<Falla&>(t).RutaHoja(), "1002", "1", "x", s.Aspirante.Texto()));
                       ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
                   },
                   "'x' no es un número entero válido", TipoMensaje::Error}),
@@ -415,8 +417,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InicioExamen, SinArchivoDePermutacionesLaHojaLoDiceAntesDelMensajeDelInicio)
 {
     std::filesystem::remove(s.CarpetaDatos + "perm.exf");
-    EXPECT_EQ(Comienza().Mensaje, "No se puede crear las permutas");
-    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{"No se puede leer el archivo de permutaciones  "});
+    const TInicio r = Comienza();
+    EXPECT_EQ(r.Mensaje, "No se puede crear las permutas");
+    ASSERT_EQ(r.Avisos.size(), 1u);
+    EXPECT_EQ(r.Avisos[0].first, "No se puede leer el archivo de permutaciones  ");
+    // The start shows nothing itself: the sign-in window shows both, in order.
+    EXPECT_TRUE(plataforma.mensajes.empty());
     EXPECT_FALSE(Existe(Hoja()));
 }
 

@@ -1,5 +1,6 @@
 #include "exam/Marcas.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "support/AplicacionQt.h"
 #include "support/HojasPrueba.h"
 #include "support/Temporal.h"

@@ -2,6 +2,9 @@
 // its accessors, and the drawing of item, option and version orders.
 #include "exam/Permuta.h"
 
+#include "exam/GrabadorHoja.h"
+#include "exam/SorteoHoja.h"
+
 #include "support/AplicacionQt.h"
 #include "support/HojasPrueba.h"
 #include "support/PlataformaFalsa.h"
@@ -61,13 +64,14 @@ protected:
     void GrabaYEspera(const std::string& ruta, const std::string& ficha = "4711")
     {
         const std::string antes = LeeBytes(ruta);
-        ASSERT_TRUE(hoja.GrabaHoja(ruta, ficha, "1", "37", "4711,Ana"));
+        ASSERT_TRUE(grabador.GrabaHoja(ruta, ficha, "1", "37", "4711,Ana"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(ruta) && LeeBytes(ruta) != antes; }));
     }
 
     PlataformaFalsa plataforma;
     CarpetaTemporal carpeta;
     TPermuta hoja;
+    TGrabadorHoja grabador{hoja};
 };
 
 TEST_F(HojaTest, ElEjemploDelFormatoSeLeeEnSusPosiciones)
@@ -100,7 +104,7 @@ TEST_F(HojaTest, ElEjemploDelFormatoSeEscribeRenglonPorRenglon)
     EscribeCifrado(carpeta / "e.dat", Ejemplo);
     ASSERT_TRUE(hoja.LeeHoja(carpeta / "e.dat"));
     EXPECT_EQ(hoja.LineasHoja(), Ejemplo);
-    ASSERT_TRUE(hoja.GrabaHoja(carpeta / "copia.dat", "4711", "1", "37", "4711,Ana Pérez,3"));
+    ASSERT_TRUE(grabador.GrabaHoja(carpeta / "copia.dat", "4711", "1", "37", "4711,Ana Pérez,3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(carpeta / "copia.dat"); }));
     EXPECT_EQ(LeeCifrado(carpeta / "copia.dat"), Ejemplo);
     EXPECT_EQ(LeeBytes(carpeta / "copia.dat"), LeeBytes(carpeta / "e.dat"));
@@ -178,7 +182,7 @@ TEST_F(HojaTest, UnRegistroVacioSeLeeComoDatosFichaVacio)
 {
     EscribeCifrado(carpeta / "e.dat", Ejemplo);
     ASSERT_TRUE(hoja.LeeHoja(carpeta / "e.dat"));
-    ASSERT_TRUE(hoja.GrabaHoja(carpeta / "v.dat", "4711", "1", "37", ""));
+    ASSERT_TRUE(grabador.GrabaHoja(carpeta / "v.dat", "4711", "1", "37", ""));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Existe(carpeta / "v.dat"); }));
     TPermuta otra;
     otra.SetLlave(LlavePrueba);
@@ -235,7 +239,7 @@ TEST_F(HojaTest, UnaLecturaFallidaDevuelveLaConfiguracionParaUnSorteoNuevo)
     l.resize(20);  // foreign total, flags and version, then cut short
     EscribeCifrado(carpeta / "roto.dat", l);
     EXPECT_FALSE(hoja.LeeHoja(carpeta / "roto.dat"));
-    EXPECT_EQ(hoja.Reactivos(), 60);
+    EXPECT_EQ(hoja.Total_Reactivos(), 60);
     EXPECT_FALSE(hoja.PermutaReactivos());
     EXPECT_TRUE(hoja.PermutaOpciones());
     EXPECT_EQ(hoja.ListaDeVersiones(), (TLineas{"1", "2"}));
@@ -526,8 +530,9 @@ TEST_F(SorteoTest, UnArchivoDePermutacionesQueFaltaMuestraElMensaje)
     EXPECT_FALSE(hoja.GeneraPermuta());
     EXPECT_FALSE(hoja.Listo());
     EXPECT_TRUE(hoja.Posiciones().empty());
-    ASSERT_EQ(plataforma.Textos(), std::vector<std::string>{MensajePermutaciones});
-    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Simple);
+    // The sheet tells what went wrong; the window that asked shows it.
+    EXPECT_EQ(hoja.AvisoDelSorteo(), MensajePermutaciones);
+    EXPECT_TRUE(plataforma.mensajes.empty());
 }
 
 struct FilaBloques {
@@ -544,10 +549,10 @@ TEST_P(BloquesIlegiblesTest, UnArchivoDePermutacionesIlegibleFallaEnSilencioYOlv
     EXPECT_FALSE(hoja.GeneraPermuta());
     EXPECT_FALSE(hoja.Listo());
     EXPECT_EQ(hoja.ArchPerm(), "");
-    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_EQ(hoja.AvisoDelSorteo(), "");
     // The next draw finds no file and says so.
     EXPECT_FALSE(hoja.GeneraPermuta());
-    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{MensajePermutaciones});
+    EXPECT_EQ(hoja.AvisoDelSorteo(), MensajePermutaciones);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, BloquesIlegiblesTest,
@@ -570,7 +575,7 @@ TEST_F(SorteoTest, SinCuentaDeReactivosNiPermutacionMuestraElMensaje)
 {
     hoja.SetPermutaReactivos(false);
     EXPECT_FALSE(hoja.GeneraPermuta());
-    EXPECT_EQ(plataforma.Textos(), std::vector<std::string>{MensajeReactivos});
+    EXPECT_EQ(hoja.AvisoDelSorteo(), MensajeReactivos);
 }
 
 TEST_F(SorteoTest, MasRigidasQueLugaresDeOpcionFallaEnSilencio)
@@ -701,19 +706,19 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, SetterTest,
     ::testing::Values(
         FilaSetter{"Reactivos1000", [](TPermuta& h) { h.SetReactivos(1000); },
-                   [](const TPermuta& h) { return h.Reactivos() == 10; }},
+                   [](const TPermuta& h) { return h.Total_Reactivos() == 10; }},
         FilaSetter{"Reactivos0", [](TPermuta& h) { h.SetReactivos(0); },
-                   [](const TPermuta& h) { return h.Reactivos() == 10; }},
+                   [](const TPermuta& h) { return h.Total_Reactivos() == 10; }},
         FilaSetter{"ReactivosNegativo", [](TPermuta& h) { h.SetReactivos(-3); },
-                   [](const TPermuta& h) { return h.Reactivos() == 10; }},
+                   [](const TPermuta& h) { return h.Total_Reactivos() == 10; }},
         FilaSetter{"Reactivos999", [](TPermuta& h) { h.SetReactivos(999); },
-                   [](const TPermuta& h) { return h.Reactivos() == 999 && h.Total_Reactivos() == 999; }},
+                   [](const TPermuta& h) { return h.Total_Reactivos() == 999; }},
         FilaSetter{"ReactivosConHojaLista",
                    [](TPermuta& h) {
                        h.GeneraPermuta();
                        h.SetReactivos(20);
                    },
-                   [](const TPermuta& h) { return h.Listo() && h.Reactivos() == 10; }},
+                   [](const TPermuta& h) { return h.Listo() && h.Total_Reactivos() == 10; }},
         FilaSetter{"PermutaReactivosConHojaLista",
                    [](TPermuta& h) {
                        h.GeneraPermuta();
@@ -734,8 +739,6 @@ INSTANTIATE_TEST_SUITE_P(
                        h.SetVersiones("");
                    },
                    [](const TPermuta& h) { return h.Versiones() == "1,2"; }},
-        FilaSetter{"CantVersionesIgnorado", [](TPermuta& h) { h.SetCantVersiones(9); },
-                   [](const TPermuta& h) { return h.CantVersiones() == 1; }},
         FilaSetter{"PermutaVersionesCuenta",
                    [](TPermuta& h) {
                        h.SetVersiones("1,2,3");
@@ -764,9 +767,8 @@ TEST_F(SorteoTest, ValoresIniciales)
     EXPECT_EQ(nueva.Minutos(), "0");
     EXPECT_EQ(nueva.CantOpciones(), 5);
     EXPECT_EQ(nueva.OpcionesRigidas(), 1);
-    EXPECT_EQ(nueva.Reactivos(), 0);
+    EXPECT_EQ(nueva.Total_Reactivos(), 0);
     EXPECT_FALSE(nueva.Listo());
-    EXPECT_FALSE(nueva.Calificado());
 }
 
 // Pearson's statistic of observed counts against equal expected counts over
@@ -886,7 +888,7 @@ TEST_F(HojaTest, UnaGrabacionQueFalsificariaUnArchivoOUnaLineaNoEscribeNada)
     };
     for (const Caso c : {Caso{"../4711", "4711,Ana"}, Caso{"47\t11", "4711,Ana"}, Caso{"", "4711,Ana"},
                          Caso{"4711", "4711,Ana\r\n4712,Falso"}, Caso{"4711", "4711,Ana\n"}}) {
-        EXPECT_FALSE(hoja.GrabaHoja(carpeta / "4711.dat", c.ficha, "1", "37", c.registro)) << c.ficha;
+        EXPECT_FALSE(grabador.GrabaHoja(carpeta / "4711.dat", c.ficha, "1", "37", c.registro)) << c.ficha;
     }
     EXPECT_TRUE(std::filesystem::is_empty(carpeta.Ruta()));
     GrabaYEspera(carpeta / "4711.dat");

@@ -48,16 +48,7 @@ using Mensajes = std::vector<std::string>;
 
 // The layout.
 
-struct Control {
-    const char* nombre;
-    int x, y, w, h;
-    bool visible;
-    const char* fuente = nullptr;
-    int pixeles = 0;
-    bool negrita = false;
-};
-
-std::ostream& operator<<(std::ostream& os, const Control& c) { return os << c.nombre; }
+using Control = FilaDiseno;
 
 // A freshly created exam window: nothing taken over yet, as start-up leaves it.
 class ExamenCreado : public ::testing::Test {

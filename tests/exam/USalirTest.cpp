@@ -378,16 +378,7 @@ TEST_F(Salir, SinPreguntarNadaLaVentanaDelExamenNoSeCierraNiAbreElDialogo)
 
 // The layout.
 
-struct Control {
-    const char* nombre;
-    int x, y, w, h;
-    bool visible;
-    const char* fuente = nullptr;
-    int pixeles = 0;
-    bool negrita = false;
-};
-
-std::ostream& operator<<(std::ostream& os, const Control& c) { return os << c.nombre; }
+using Control = FilaDiseno;
 
 class DisenoSalir : public Salir, public ::testing::WithParamInterface<Control> {};
 

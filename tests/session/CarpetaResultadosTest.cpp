@@ -3,7 +3,8 @@
 // kept beside the folder.
 #include "session/CarpetaResultados.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "support/Temporal.h"
 
 #include "AjustesCompilados.h"

@@ -2,7 +2,8 @@
 // configurations it refuses, the applicant's record and the screen test.
 #include "session/Sesion.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Texto1252.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"

@@ -3,7 +3,8 @@
 // record appended.
 #include "signin/Acceso.h"
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Texto1252.h"
 #include "session/Sesion.h"
 #include "support/PlataformaFalsa.h"

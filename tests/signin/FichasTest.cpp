@@ -1,6 +1,7 @@
 // Applicant records: exact-key search, the record kept after a failed
 // search, and appending to enciphered and plain applicant files.
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Texto1252.h"
 #include "signin/Fichas.h"
 #include "support/PlataformaFalsa.h"
@@ -115,9 +116,9 @@ TEST(Fichas, RegistrarEnUnArchivoCifradoQueNoExisteFallaConSuMensaje)
     TFichas f;
     EXPECT_FALSE(f.Agrega("1,A", tmp / "veldrix2.exf"));
     EXPECT_FALSE(Existe(tmp / "veldrix2.exf"));
-    ASSERT_EQ(plataforma.mensajes.size(), 1u);
-    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Error);
-    EXPECT_NE(plataforma.mensajes[0].Utf8().find("veldrix2.exf"), std::string::npos);
+    // The records show no box: the window that registers shows this text.
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_NE(f.ErrorDeRegistro().find("veldrix2.exf"), std::string::npos);
     // The record was already replaced by the new line.
     EXPECT_EQ(f.Registro(), "1,A");
 }
@@ -130,7 +131,6 @@ TEST(Fichas, UnaLineaVaciaNoSeEscribe)
     EXPECT_FALSE(f.Agrega("", tmp / "f.txt"));
     EXPECT_FALSE(Existe(tmp / "f.txt"));
 }
-
 
 // A line whose key has a CR in it is compared without it, as it reads.
 TEST(Fichas, UnaClaveConRetornoSeComparaSinEl)
@@ -333,6 +333,7 @@ TEST_P(AgregaQueFalla, DejaElArchivoComoEstabaYAvisa)
     EncryptToFile(archivo, 8, {"1,ANA", "2,LUIS"});
     const std::string antes = LeeBytes(archivo);
     PlataformaFalsa plataforma;
+    std::string error;
     {
         LlamadasConFallas disco;
         disco.Falla(c.llamada, c.error, c.vez);
@@ -341,12 +342,11 @@ TEST_P(AgregaQueFalla, DejaElArchivoComoEstabaYAvisa)
         TFichas f;
         f.Llave = 8;
         EXPECT_FALSE(f.Agrega("3,EVA,07,A,12/05/2004,0", archivo));
+        error = f.ErrorDeRegistro();
     }
     EXPECT_EQ(LeeBytes(archivo), antes);
-    ASSERT_EQ(plataforma.mensajes.size(), 1u);
-    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Error);
-    EXPECT_NE(plataforma.mensajes[0].Utf8().find(std::strerror(c.error)), std::string::npos)
-        << plataforma.mensajes[0].Utf8();
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_NE(error.find(std::strerror(c.error)), std::string::npos) << error;
     // The next registration goes on from the file as it was.
     TFichas f;
     f.Llave = 8;
@@ -406,7 +406,7 @@ TEST(Fichas, RegistrarSoloNecesitaPoderEscribirElArchivo)
             return false;
         TFichas f;
         f.Llave = 77;
-        return f.Agrega("2,LUIS,07,A,12/05/2004,0", archivo) && plataforma.mensajes.empty();
+        return f.Agrega("2,LUIS,07,A,12/05/2004,0", archivo) && f.ErrorDeRegistro().empty();
     });
     ::chmod(carpeta.c_str(), 0755);
     ASSERT_TRUE(hecho);
@@ -469,7 +469,6 @@ TEST(Fichas, DosProcesosQueRegistranALaVezNoSeMezclan)
     EXPECT_EQ(std::set<std::string>(lineas.begin() + 1, lineas.end()), esperadas);
 }
 
-
 // Lines a hostile registration could hand over, whatever the window let
 // through: none reaches the file, and the record found before stays.
 struct CasoRehusado {
@@ -495,10 +494,9 @@ TEST_P(Rehusa, UnaLineaQueFalsificariaAlgoNoSeEscribe)
     EXPECT_FALSE(f.Agrega(c.linea, archivo));
     EXPECT_EQ(LeeBytes(archivo), "8450,ANA,07,A,12/05/2004,0\r\n");
     EXPECT_EQ(f.Registro(), "8450,ANA,07,A,12/05/2004,0");
-    ASSERT_EQ(plataforma.mensajes.size(), 1u);
-    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Error);
-    EXPECT_NE(plataforma.mensajes[0].Utf8().find("veldrix2.exf: "), std::string::npos);
-    EXPECT_NE(plataforma.mensajes[0].Utf8().find(c.motivo), std::string::npos) << plataforma.mensajes[0].Utf8();
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_NE(f.ErrorDeRegistro().find("veldrix2.exf: "), std::string::npos);
+    EXPECT_NE(f.ErrorDeRegistro().find(W(c.motivo)), std::string::npos) << f.ErrorDeRegistro();
 }
 
 INSTANTIATE_TEST_SUITE_P(

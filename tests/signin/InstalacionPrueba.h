@@ -5,10 +5,12 @@
 // in UTF-8 and stored in Windows-1252.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 #include "datafiles/Texto1252.h"
 #include "session/Sesion.h"
 #include "support/AplicacionQt.h"
+#include "support/Controles.h"
 #include "support/PlataformaFalsa.h"
 #include "support/Temporal.h"
 
@@ -24,16 +26,6 @@
 #include <string>
 #include <vector>
 
-// The control of `ventana` with that objectName, of type T; a missing one
-// fails the test that asked for it.
-template <class T = QWidget>
-T& Control(const QObject& ventana, const char* nombre)
-{
-    T* w = ventana.findChild<T*>(QString::fromLatin1(nombre));
-    if (!w)
-        throw std::runtime_error(std::string("no control named ") + nombre);
-    return *w;
-}
 
 inline const std::string SelloBueno = std::string("SELLO=") + quentil::compilado::Sello;
 

@@ -50,7 +50,8 @@ TLineas Items(const std::string& seccion, int version, int cuantos)
 // The four windows of a run, in their order, and the results store, wired
 // as the program's entry wires them.
 struct Programa {
-    explicit Programa(TSesion& sesion) : entrada(sesion), examen(sesion), resultado(sesion), salir(examen)
+    explicit Programa(TSesion& sesion)
+        : entrada(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion)), examen(sesion), resultado(sesion), salir(examen)
     {
         // The program's end (QCoreApplication::exit) of an earlier run, with
         // no application loop running, leaves every later nested loop (the
@@ -147,13 +148,13 @@ protected:
     template <class T = QWidget>
     T& DelExamen(const char* nombre) const
     {
-        return Control<T>(Control(examen(), "Panel1"), nombre);
+        return Hijo<T>(Hijo(examen(), "Panel1"), nombre);
     }
 
     // Types the number, searches and continues, as an applicant does.
     void Entra(const char* ficha)
     {
-        auto& numero = Control<QLineEdit>(entrada(), "edtFicha");
+        auto& numero = Hijo<QLineEdit>(entrada(), "edtFicha");
         QTest::keyClicks(&numero, QString::fromLatin1(ficha));
         QTest::keyClick(&numero, Qt::Key_Return);
         QTest::keyClick(&numero, Qt::Key_Return);
@@ -370,8 +371,8 @@ TEST_F(Recorrido, AlSalirLosResultadosSeMuestranHastaCerrarYElProgramaTermina)
     TFResult& resultados = corrida->resultado;
     bool mostrados = false;
     CuandoSeVea(&resultados, [&] {
-        mostrados = Control<ThtmlLite>(resultados, "VisorResult").Fuente() != "";
-        QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton);
+        mostrados = Hijo<ThtmlLite>(resultados, "VisorResult").Fuente() != "";
+        QTest::mouseClick(&Hijo<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton);
     });
     Sale();
     EXPECT_TRUE(mostrados);
@@ -394,7 +395,7 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
         QTest::keyClick(&examen(), 'a');
         TFResult& resultados = corrida->resultado;
         CuandoSeVea(&resultados,
-                    [&] { QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); });
+                    [&] { QTest::mouseClick(&Hijo<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); });
         Sale();
         ASSERT_FALSE(resultados.isVisible());
     }
@@ -473,7 +474,7 @@ TEST_F(Recorrido, CerrarLosResultadosDesdeElSistemaDeVentanasTerminaYNoCalificaD
     CuandoSeVea(&corrida->salir, [this] { QTest::keyClick(&corrida->salir, Qt::Key_S); }, false);
     CuandoSeVea(
         &resultados,
-        [&] { QTest::mouseClick(&Control<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); }, false);
+        [&] { QTest::mouseClick(&Hijo<TLMDSpeedButton>(resultados, "SalirExamenBtn"), Qt::LeftButton); }, false);
     QTest::keyClick(&examen(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
     EXPECT_EQ(corrida->almacen.Almacen()->Historial("1002", 1).size(), 1u);

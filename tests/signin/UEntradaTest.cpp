@@ -5,6 +5,7 @@
 // data, registration, and the safe forms of the two edit fields.
 #include "signin/UEntrada.h"
 
+#include "datafiles/ArchivoCifrado.h"
 #include "InstalacionPrueba.h"
 
 #include "controls/TBtnCool.h"
@@ -55,7 +56,7 @@ protected:
     // The window as start-up leaves it, before its first activation.
     TFEntrada& Crea()
     {
-        f = std::make_unique<TFEntrada>(sesion);
+        f = std::make_unique<TFEntrada>(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion));
         return *f;
     }
     // The window shown, through its first activation.
@@ -69,7 +70,7 @@ protected:
     template <class T = QWidget>
     T& C(const char* nombre) const
     {
-        return Control<T>(*f, nombre);
+        return Hijo<T>(*f, nombre);
     }
     QLineEdit& Numero() const { return C<QLineEdit>("edtFicha"); }
     QLineEdit& Nombre() const { return C<QLineEdit>("edtNombre"); }
@@ -95,16 +96,7 @@ protected:
 // One control of a layout. A width of 0 marks a label that takes the size of
 // its caption: only its place is fixed. A font size of 0 means the window's
 // font (MS Sans Serif, 11 pixels).
-struct Fila {
-    const char* nombre;
-    int x, y, w, h;
-    bool visible;
-    const char* fuente = nullptr;
-    int pixeles = 0;
-    bool negrita = false;
-};
-
-std::ostream& operator<<(std::ostream& os, const Fila& c) { return os << c.nombre; }
+using Fila = FilaDiseno;
 
 class DisenoEntrada : public Entrada, public ::testing::WithParamInterface<Fila> {};
 

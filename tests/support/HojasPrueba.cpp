@@ -1,5 +1,7 @@
 #include "support/HojasPrueba.h"
 
+#include "datafiles/ArchivoCifrado.h"
+
 #include <gtest/gtest.h>
 
 void EscribeCifrado(const std::string& ruta, const TLineas& lineas)

@@ -2,7 +2,7 @@
 // lines of exam sheet files made position by position.
 #pragma once
 
-#include "datafiles/EncryptIt.h"
+#include "datafiles/Lineas.h"
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ApoyoExf.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "exam/Reactivo.h"
 

@@ -1,10 +1,11 @@
 // quentil-exf check on the demo sources broken one way at a time, on
 // installations, and its output and exit status.
 #include "ApoyoExf.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 
 #include "AjustesCompilados.h"
 #include "controls/CargaJpeg.h"
-#include "datafiles/EncryptIt.h"
 #include "session/CarpetaResultados.h"
 #include "session/Sesion.h"
 #include "support/PlataformaFalsa.h"

@@ -2,9 +2,10 @@
 // refusal of sources that check finds wrong, and the applicants a rebuild
 // must never lose.
 #include "ApoyoExf.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 
 #include "AjustesCompilados.h"
-#include "datafiles/EncryptIt.h"
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"
 #include "signin/Fichas.h"

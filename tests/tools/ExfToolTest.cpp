@@ -1,8 +1,9 @@
 // quentil-exf's single-file commands and its command line.
 #include "ApoyoExf.h"
+#include "datafiles/ArchivoCifrado.h"
+#include "datafiles/Lineas.h"
 
 #include "AjustesCompilados.h"
-#include "datafiles/EncryptIt.h"
 #include "datafiles/MyIniFile.h"
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 #include "support/AplicacionQt.h"
 #include "support/PlataformaFalsa.h"
 
+#include "AjustesCompilados.h"
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -43,7 +45,7 @@ TEST(ImportaExamen, TheExamWindowShowsAnImportedItemWithItsPicture)
     plataforma.carpetaPrograma = dest;
     plataforma.carpetaDatosComunes = tmp / "comun";
     TSesion sesion;
-    auto entrada = std::make_unique<TFEntrada>(sesion);
+    auto entrada = std::make_unique<TFEntrada>(sesion, sesion.Carga(quentil::compilado::LlaveConfiguracion));
     auto examen = std::make_unique<TFExamen>(sesion);
     QObject::connect(entrada.get(), &TFEntrada::ExamenListo, examen.get(), &TFExamen::IniciaExamen);
     QObject::connect(examen.get(), &TFExamen::Iniciado, entrada.get(), &QWidget::hide);

@@ -3,6 +3,7 @@
 // questions it names instead of taking; a source folder left exactly as it
 // was whenever the import does not go through.
 #include "ApoyoImporta.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "AjustesCompilados.h"
 #include "controls/CargaJpeg.h"

@@ -1,5 +1,6 @@
 // quentil-exf init: the demo sources it carries, written out as they are.
 #include "ApoyoExf.h"
+#include "datafiles/ArchivoCifrado.h"
 
 #include "datafiles/MyIniFile.h"
 #include "datafiles/Texto1252.h"

@@ -1,5 +1,7 @@
+#include "datafiles/ArchivoCifrado.h"
 #include "datafiles/Cifra.h"
-#include "datafiles/EncryptIt.h"
+#include "datafiles/EArchivo.h"
+#include "datafiles/Lineas.h"
 
 #include "support/Temporal.h"
 
@@ -271,7 +273,6 @@ INSTANTIATE_TEST_SUITE_P(Cifra, ArchivoNuevo,
                                            ModoNuevo{"CarpetaDeGrupo", 02775, 002, 0664},
                                            ModoNuevo{"CarpetaDeGrupoSinOtros", 02770, 022, 0640}),
                          [](const auto& info) { return std::string(info.param.nombre); });
-
 
 // Deciphering takes the bytes two at a time; every length, odd or even, and
 // every place of a line break must come out as the one-byte step gives it.

@@ -1,6 +1,10 @@
-#include "datafiles/EncryptIt.h"
+#include "datafiles/ArchivoCifrado.h"
+
+#include "datafiles/EArchivo.h"
+#include "datafiles/LectorPiezas.h"
 
 #include "datafiles/Cifra.h"
+#include "datafiles/EscrituraAtomica.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -298,11 +302,6 @@ std::string LeeEn(int fd, off_t desde, std::size_t n, const std::string& archivo
     return bytes;
 }
 
-}
-
-EArchivo::EArchivo(const std::string& archivo, const std::string& detalle)
-    : std::runtime_error(archivo + ": " + detalle), archivo_(archivo)
-{
 }
 
 char* TMemoria::Prepara(std::size_t n)
