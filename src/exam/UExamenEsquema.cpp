@@ -14,6 +14,7 @@
 #include "exam/USalir.h"
 #include "session/Sesion.h"
 
+#include <algorithm>
 #include <vector>
 
 void TFExamen::AplicaPresentacion()
@@ -29,6 +30,18 @@ void TFExamen::AplicaPresentacion()
     VisorTexto->SetAumento(a.Aumento);
     for (ThtmlLite* v : VOpc)
         v->SetAumento(a.Aumento);
+
+    // The tools' buttons take the bottom row's right end, a slot of 46
+    // pixels each; "Salir de la guía" gives up room only when more than one
+    // is shown, so a single tool leaves the row as it was.
+    std::vector<QWidget*> herramientas;
+    for (QWidget* w : std::initializer_list<QWidget*>{PausaBtn, Lectura->Boton()})
+        if (w && !w->isHidden())
+            herramientas.push_back(w);
+    const int mas = std::max(0, static_cast<int>(herramientas.size()) - 1);
+    SalirExamenBtn->setGeometry(400, 480, 185 - 46 * mas, 25);
+    for (std::size_t i = 0; i < herramientas.size(); ++i)
+        herramientas[i]->move(592 - 46 * (mas - static_cast<int>(i)), 480);
 
     // The keys still reach the window: a button with the focus takes only
     // Space and Enter, and hands every other key on. Clicks leave the focus

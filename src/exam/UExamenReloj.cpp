@@ -155,7 +155,6 @@ void TFExamen::GrabaResultados()
     const TSesion& s = sesion_;
     if (!flujo_.Graba())
         return;
-    TPermuta* const hoja = flujo_.Hoja();
     TAvisosExamen& avisos = TAvisosExamen::De(this);
     avisos.NuevaRonda();
     const std::string minutos = std::to_string(s.Minutos);

@@ -101,8 +101,9 @@ TEST(ArchivoHoja, EnteroDeRenglon)
                           Caso{"", false, 0}, Caso{"-", false, 0}, Caso{"1e3", false, 0}}) {
         int v = 0;
         EXPECT_EQ(EnteroDeRenglon(c.texto, v), c.valido) << c.texto;
-        if (c.valido)
+        if (c.valido) {
             EXPECT_EQ(v, c.valor) << c.texto;
+        }
     }
 }
 

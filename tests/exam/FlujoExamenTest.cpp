@@ -99,8 +99,9 @@ TEST_P(TeclaDelFlujo, CadaTeclaHaceLoQueSuEstadoPermite)
     }
     if (c.estado == Estado::Revision)
         f.PonRevision(true);
-    if (c.estado == Estado::Pausa)
+    if (c.estado == Estado::Pausa) {
         ASSERT_TRUE(f.AlternaPausa());
+    }
     const TFlujoExamen::TTecla t = f.Tecla(c.letra, c.control, seleccionada);
     EXPECT_EQ(t.Orden, c.orden);
     EXPECT_EQ(t.Lugar, c.lugar);
@@ -156,8 +157,9 @@ TEST_P(MedioDelFlujo, CadaPosicionOfreceElMedioDeSuReactivo)
     f.Muestra(1);
     const TFlujoExamen::TMedio m = f.Medio();
     EXPECT_EQ(m.Forma, c.forma);
-    if (!c.ruta.empty())
+    if (!c.ruta.empty()) {
         EXPECT_EQ(m.Nombre, sesion.CarpetaDatos + c.ruta);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flujo, MedioDelFlujo, ::testing::ValuesIn(casosMedio),

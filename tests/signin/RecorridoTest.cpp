@@ -436,8 +436,9 @@ TEST_F(Recorrido, CadaFinDeExamenEsUnIntentoMasEnElAlmacen)
             EXPECT_GE(r.Version, 1);
             contestadas += !r.Eleccion.empty();
             correctas += r.Eleccion == "1";
-            if (!r.Eleccion.empty())
+            if (!r.Eleccion.empty()) {
                 EXPECT_NE(std::string("12345N").find(r.Eleccion), std::string::npos) << r.Eleccion;
+            }
         }
         EXPECT_EQ(contestadas, 5 - i.Omitidas) << i.Ficha;
         EXPECT_EQ(correctas, i.Aciertos) << i.Ficha;
