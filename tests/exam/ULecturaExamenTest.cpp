@@ -142,8 +142,25 @@ TEST_F(ExamenLeido, ConLaAdaptacionElBotonEstaEnLaFranjaDeBotones)
     auto& boton = C<TLMDSpeedButton>("LeerBtn");
     EXPECT_EQ(boton.geometry(), QRect(592, 480, 42, 25));
     EXPECT_EQ(boton.text(), QStringLiteral("Leer"));
-    EXPECT_EQ(boton.focusPolicy(), Qt::NoFocus);
+    // Reached with Tab like every button of the window; a click leaves the
+    // focus where it was.
+    EXPECT_EQ(boton.focusPolicy(), Qt::TabFocus);
     EXPECT_FALSE(boton.isChecked());
+}
+
+TEST_F(ExamenLeido, ConLaPausaLosDosBotonesCompartenLaFranjaSinTaparse)
+{
+    sesion.Adaptaciones.Lectura = TLectura::Si;
+    sesion.Adaptaciones.Pausas = true;
+    Abre();
+    const QRect leer = C<TLMDSpeedButton>("LeerBtn").geometry();
+    const QRect pausa = C<TLMDSpeedButton>("PausaBtn").geometry();
+    const QRect salir = C<TLMDSpeedButton>("SalirExamenBtn").geometry();
+    EXPECT_EQ(leer.topLeft(), QPoint(592, 480));
+    EXPECT_EQ(pausa.topLeft(), QPoint(546, 480));
+    EXPECT_FALSE(pausa.intersects(leer));
+    EXPECT_FALSE(salir.intersects(pausa));
+    EXPECT_EQ(salir.left(), 400);
 }
 
 TEST_F(ExamenLeido, SinServidorDeSonidoF9LoDiceYNoQuedaLeyendo)

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Datos/adaptaciones.exf", "1099,", false, "the profile applies once that number registers"},
         Rotura{"ProfileOfANumberNoOneCanType", Cambio("Datos/adaptaciones.exf", "1004,", "10-04,"),
                "Datos/adaptaciones.exf", "10-04,", true, "can never be typed"},
-        Rotura{"ToolThatIsNoTool", Cambio(C, "[ALMACEN]", "[ADAPTACIONES]\nHERRAMIENTAS=PAUSAS,LUPA\n[ALMACEN]"), C,
+        Rotura{"ToolThatIsNoTool", Cambio(C, "HERRAMIENTAS=ELIMINADOR,LECTURA,PAUSAS", "HERRAMIENTAS=PAUSAS,LUPA"), C,
                "HERRAMIENTAS=", true, "\"LUPA\", which is no tool"},
         // Lookup lists.
         Rotura{"ExamWithoutADefinition", Cambio("Datos/carreras.exf", "MEDICINA,1", "MEDICINA,2"),
