@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "ExamenDeUnReactivo.h"
 #include "Razones.h"
 
 #include <benchmark/benchmark.h>
@@ -40,31 +41,9 @@ struct Examen {
     Examen()
     {
         carpeta = (std::filesystem::temp_directory_path() / "quentil-bench-pregunta/").string();
-        std::filesystem::create_directories(carpeta);
-        TLineas item{"1,2,3,4,", Pregunta, "#####"};
-        for (int k = 1; k <= 5; ++k) {
-            item.push_back(Opcion(k));
-            item.push_back("#####");
-        }
-        EncryptToFile(carpeta + "items.exf", Llave, item);
+        const TExamenListo examen = ExamenDeUnReactivo(carpeta, Llave, Pregunta, Opcion, true);
         sesion.CarpetaDatos = carpeta;
         ventana = std::make_unique<TFExamen>(sesion);
-        TExamenListo examen;
-        examen.Hoja = std::make_shared<TPermuta>();
-        examen.Hoja->SetLlave(Llave);
-        examen.Hoja->SetReactivos(1);
-        examen.Hoja->SetPermutaOpciones(true);
-        examen.Hoja->GeneraPermuta();
-        examen.Banco = std::make_shared<TReactivo>();
-        examen.Banco->SetLlave(Llave);
-        examen.Banco->SetDelimitador("#####");
-        examen.Banco->SetCantOpciones(5);
-        examen.Banco->Prepara(1);
-        examen.Banco->SetPathDeDatos(carpeta);
-        examen.Banco->Carga("items.exf", {"1"}, "1", 1, 1, 1);
-        // Taking the exam over puts the window on the screen; a view that has
-        // been on the screen lays its text out at every load, so the bare
-        // views below are put on the screen too.
         ventana->IniciaExamen(examen);
         malla = ventana->findChild<TNmalla*>(QStringLiteral("Nmalla1"));
     }

@@ -26,6 +26,7 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include "ExamenDeUnReactivo.h"
 #include "Razones.h"
 
 #include <benchmark/benchmark.h>
@@ -55,29 +56,11 @@ struct Examen {
     Examen()
     {
         carpeta = (std::filesystem::temp_directory_path() / "quentil-bench-voz/").string();
-        std::filesystem::create_directories(carpeta);
-        TLineas item{"1,2,3,4,", Pregunta, "#####"};
-        for (int k = 1; k <= 5; ++k) {
-            item.push_back(Opcion(k));
-            item.push_back("#####");
-        }
-        EncryptToFile(carpeta + "items.exf", Llave, item);
+        const TExamenListo examen = ExamenDeUnReactivo(carpeta, Llave, Pregunta, Opcion, false);
         sesion.CarpetaDatos = carpeta;
         sesion.Adaptaciones.Lectura = TLectura::Si;
         sesion.Ajustes.VELOCIDAD = 160;
         ventana = std::make_unique<TFExamen>(sesion);
-        TExamenListo examen;
-        examen.Hoja = std::make_shared<TPermuta>();
-        examen.Hoja->SetLlave(Llave);
-        examen.Hoja->SetReactivos(1);
-        examen.Hoja->GeneraPermuta();
-        examen.Banco = std::make_shared<TReactivo>();
-        examen.Banco->SetLlave(Llave);
-        examen.Banco->SetDelimitador("#####");
-        examen.Banco->SetCantOpciones(5);
-        examen.Banco->Prepara(1);
-        examen.Banco->SetPathDeDatos(carpeta);
-        examen.Banco->Carga("items.exf", {"1"}, "1", 1, 1, 1);
         ventana->IniciaExamen(examen);
         malla = ventana->findChild<TNmalla*>(QStringLiteral("Nmalla1"));
         lectura = ventana->findChild<TLecturaExamen*>(QStringLiteral("LecturaExamen"));
