@@ -7,6 +7,8 @@
 // ":/BMP/<name>".
 #pragma once
 
+#include "controls/NombresArte.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
@@ -38,17 +40,6 @@ bool CargaArchivoImagen(const QString& ruta, QImage& destino);
 // The window pictures by name; an empty picture when there is none.
 QImage Arte(const char* nombre);
 
-namespace arte {
-// Names of the carried window pictures, for Arte() and CargaImagen().
-inline constexpr const char* PielEntrada = "PIEL_ENTRADA";          // sign-in skin, 640 x 480
-inline constexpr const char* PielSalir = "PIEL_SALIR";              // exit skin, 279 x 92
-inline constexpr const char* MarcoResultados = "MARCO_RESULTADOS";  // results frame, 540 x 460
-inline constexpr const char* TiraBoton = "TIRA_BOTON";              // round button strip, 210 x 42
-inline constexpr const char* TiraMalla = "TIRA_MALLA";              // grid strip, 125 x 20
-inline constexpr const char* Icono = "ICONO";                       // program icon, 32 x 32
-inline constexpr const char* FondoClasico = "INTERFAZ_CLASICA_JPG"; // exam backgrounds, 640 x 480
-inline constexpr const char* FondoAncho = "INTERFAZ_ANCHA_JPG";
-}  // namespace arte
 
 // The program's icon, for QApplication::setWindowIcon.
 QIcon IconoPrograma();

@@ -357,8 +357,8 @@ void TFExamen::FormDestroy()
 
 void TFExamen::CargaFondos()
 {
-    CargaImagen(FondoClasico, "INTERFAZ_CLASICA_JPG");
-    CargaImagen(FondoAncho, "INTERFAZ_ANCHA_JPG");
+    CargaImagen(FondoClasico, arte::FondoClasico);
+    CargaImagen(FondoAncho, arte::FondoAncho);
 }
 
 void TFExamen::MuestraFondo(const QImage& fondo)

@@ -62,7 +62,7 @@ std::vector<Imagen> ImagenesFiguras();
 
 // The program's icon, `lado` pixels square (the window icon is the 32 one),
 // and the same icon as a scalable SVG document for the desktop's menus.
-QImage Icono(int lado);
+QImage DibujaIcono(int lado);
 QString IconoSvg();
 
 }  // namespace arte

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     }
     for (int lado : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString ruta = carpeta.filePath(QStringLiteral("iconos/%1.png").arg(lado));
-        if (!arte::Icono(lado).save(ruta, "PNG")) {
+        if (!arte::DibujaIcono(lado).save(ruta, "PNG")) {
             std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(ruta));
             return 1;
         }

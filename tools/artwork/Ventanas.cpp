@@ -3,6 +3,7 @@
 // program icon.
 #include "Dibujo.h"
 
+#include "controls/NombresArte.h"
 #include "signin/RegionEntrada.h"
 
 #include <QFontMetricsF>
@@ -104,7 +105,7 @@ QImage FondoExamen(bool ancho)
 
 // Every pixel outside the sign-in outline is magenta, the skin's colour
 // for "not part of the window".
-QImage PielEntrada()
+QImage DibujaPielEntrada()
 {
     namespace re = region_entrada;
     QImage img(640, 480, QImage::Format_RGB32);
@@ -243,7 +244,7 @@ QImage PielEntrada()
     return img;
 }
 
-QImage MarcoResultados()
+QImage DibujaMarcoResultados()
 {
     QImage img(540, 460, QImage::Format_RGB32);
     QPainter p(&img);
@@ -275,7 +276,7 @@ QImage MarcoResultados()
     return img;
 }
 
-QImage PielSalir()
+QImage DibujaPielSalir()
 {
     QImage img(279, 92, QImage::Format_RGB32);
     QPainter p(&img);
@@ -308,7 +309,7 @@ QImage PielSalir()
 // Five 42 x 42 frames: grey ring, lit green disc, faded ring, ring pressed
 // in, ring with a cyan rim. Outside the ring the strip is transparent, so
 // the button shows what lies behind it.
-QImage TiraBoton()
+QImage DibujaTiraBoton()
 {
     QImage img(210, 42, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -364,7 +365,7 @@ QImage TiraBoton()
 
 // Five 25 x 20 tiles: dark raised, darker pressed, grey current, and the
 // raised and pressed tiles of an answered cell in yellow.
-QImage TiraMalla()
+QImage DibujaTiraMalla()
 {
     QImage img(125, 20, QImage::Format_RGB32);
     QPainter p(&img);
@@ -391,7 +392,7 @@ QImage TiraMalla()
 
 // The grid's four cells in a black and yellow checkerboard, numbered 1 to 4
 // where the numbers can still be read.
-QImage Icono(int lado)
+QImage DibujaIcono(int lado)
 {
     QImage img(lado, lado, QImage::Format_ARGB32);
     QPainter p(&img);
@@ -455,14 +456,14 @@ QString IconoSvg()
 std::vector<Imagen> ImagenesVentanas()
 {
     return {
-        {"INTERFAZ_CLASICA_JPG", FondoExamen(false), true},
-        {"INTERFAZ_ANCHA_JPG", FondoExamen(true), true},
-        {"PIEL_ENTRADA", PielEntrada(), false},
-        {"MARCO_RESULTADOS", MarcoResultados(), false},
-        {"PIEL_SALIR", PielSalir(), false},
-        {"TIRA_BOTON", TiraBoton(), false},
-        {"TIRA_MALLA", TiraMalla(), false},
-        {"ICONO", Icono(32), false},
+        {arte::FondoClasico, FondoExamen(false), true},
+        {arte::FondoAncho, FondoExamen(true), true},
+        {arte::PielEntrada, DibujaPielEntrada(), false},
+        {arte::MarcoResultados, DibujaMarcoResultados(), false},
+        {arte::PielSalir, DibujaPielSalir(), false},
+        {arte::TiraBoton, DibujaTiraBoton(), false},
+        {arte::TiraMalla, DibujaTiraMalla(), false},
+        {arte::Icono, DibujaIcono(32), false},
     };
 }
 
