@@ -1,9 +1,9 @@
 #include "controls/CargaJpeg.h"
 
-#include <QBuffer>
+#include "controls/PixelesArte.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPixmap>
 
 #include <csetjmp>
@@ -137,12 +137,6 @@ bool Decodifica(Decodificacion& d, const QByteArray& datos)
     return true;
 }
 
-QString RutaRecurso(const QString& nombre)
-{
-    return nombre.contains(QLatin1String("_JPG")) ? QStringLiteral(":/JPEG/") + nombre
-                                                  : QStringLiteral(":/BMP/") + nombre;
-}
-
 }  // namespace
 
 bool DecodificaJpeg(const QByteArray& datos, QImage& destino, QString* error)
@@ -159,27 +153,21 @@ bool DecodificaJpeg(const QByteArray& datos, QImage& destino, QString* error)
 
 bool CargaImagen(const QString& nombreRecurso, QImage& destino)
 {
+    // A window picture is wrapped where the program carries its pixels:
+    // read-only, it is copied only when something paints on it.
+    for (const arte::PixelesVentana& p : arte::PixelesVentanas()) {
+        if (nombreRecurso == QLatin1String(p.nombre)) {
+            destino = QImage(p.pixeles, p.ancho, p.alto, p.ancho * 4, static_cast<QImage::Format>(p.formato));
+            return true;
+        }
+    }
     AseguraRecursos();
-    if (nombreRecurso.isEmpty())
+    if (!nombreRecurso.contains(QLatin1String("_JPG")))
         return false;
-    QFile recurso(RutaRecurso(nombreRecurso));
+    QFile recurso(QStringLiteral(":/JPEG/") + nombreRecurso);
     if (!recurso.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray datos = recurso.readAll();
-    if (nombreRecurso.contains(QLatin1String("_JPG")))
-        return DecodificaJpeg(datos, destino);
-    // The window pictures are PNG (tools/artwork), read by Qt's own reader
-    // alone: left to guess, Qt loads every picture plugin it has to ask each
-    // whether it reads these bytes, at start-up.
-    QBuffer bytes;
-    bytes.setData(datos);
-    QImageReader lector(&bytes, "PNG");
-    lector.setAutoDetectImageFormat(false);
-    QImage imagen;
-    if (!lector.read(&imagen))
-        return false;
-    destino = std::move(imagen);
-    return true;
+    return DecodificaJpeg(recurso.readAll(), destino);
 }
 
 bool CargaArchivoImagen(const QString& ruta, QImage& destino)
@@ -203,7 +191,7 @@ bool CargaArchivoImagen(const QString& ruta, QImage& destino)
 
 QImage Arte(const char* nombre)
 {
-    // Each picture is decoded once per run; the windows share it (a QImage
+    // Each picture is made once per run; the windows share it (a QImage
     // copies its pixels only when one of them paints on it).
     static std::mutex candado;
     static std::map<std::string, QImage> hechas;
@@ -216,8 +204,7 @@ QImage Arte(const char* nombre)
 
 QIcon IconoPrograma()
 {
-    // Decoded here (32 x 32 pixels, as PNG by name): given by its path, Qt
-    // would load every picture plugin it has to ask which one reads a file
-    // without an extension.
+    // Made from the carried pixels (32 x 32): given a path, Qt would load
+    // every picture plugin it has to ask which one reads the file.
     return QIcon(QPixmap::fromImage(Arte(arte::Icono)));
 }

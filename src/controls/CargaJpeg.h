@@ -2,9 +2,9 @@
 //
 // JPEG pictures are decoded with libjpeg; a damaged one fails cleanly (a
 // false result, the destination untouched) instead of ending the program,
-// which is libjpeg's own default. The carried pictures are Qt resources:
-// JPEG ones under ":/JPEG/<name>", the window skins, strips and icon under
-// ":/BMP/<name>".
+// which is libjpeg's own default. The carried JPEG pictures are Qt
+// resources under ":/JPEG/<name>"; the window skins, strips and icon are
+// carried as the pixels they paint (controls/PixelesArte.h).
 #pragma once
 
 #include "controls/NombresArte.h"

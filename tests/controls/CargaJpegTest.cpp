@@ -1,4 +1,5 @@
 #include "controls/CargaJpeg.h"
+#include "controls/PixelesArte.h"
 
 #include "support/AplicacionQt.h"
 #include "support/Temporal.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -84,6 +87,28 @@ TEST_P(ArteVentana, ExisteConSuTamano)
     QImage porNombre;
     ASSERT_TRUE(CargaImagen(QString::fromLatin1(r.nombre), porNombre));
     EXPECT_EQ(porNombre.size(), QSize(r.ancho, r.alto));
+}
+
+// The llevada pixels are the picture Qt's PNG reader makes of the drawing
+// (same format, same pixels), wrapped where the program holds them: the
+// windows paint them with nothing decoded or copied at start-up.
+TEST_P(ArteVentana, SonLosPixelesDeSuPngSinCopia)
+{
+    AplicacionDePrueba();
+    const Recurso r = GetParam();
+    QImage png;
+    ASSERT_TRUE(png.load(QStringLiteral(QUENTIL_ARTE_DIR "/") + QString::fromLatin1(r.nombre) + QStringLiteral(".png"),
+                         "PNG"));
+    QImage llevada;
+    ASSERT_TRUE(CargaImagen(QString::fromLatin1(r.nombre), llevada));
+    EXPECT_EQ(llevada.format(), png.format());
+    EXPECT_EQ(llevada, png);
+    const auto todos = arte::PixelesVentanas();
+    const auto propio = std::find_if(todos.begin(), todos.end(),
+                                     [&](const arte::PixelesVentana& p) { return QByteArray(p.nombre) == r.nombre; });
+    ASSERT_NE(propio, todos.end());
+    EXPECT_EQ(llevada.constBits(), propio->pixeles);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(propio->pixeles) % 64, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recursos, ArteVentana, ::testing::ValuesIn(ventanas),
