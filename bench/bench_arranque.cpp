@@ -114,8 +114,11 @@ void Programa(benchmark::State& estado) { Mide(estado, Instalacion() + "programa
 // The sign-in window is 637 x 490.
 void Desnuda(benchmark::State& estado) { Mide(estado, QUENTIL_BENCH_DESNUDA, {"637", "490"}); }
 
+void ConTexto(benchmark::State& estado) { Mide(estado, QUENTIL_BENCH_DESNUDA, {"637", "490", "texto"}); }
+
 BENCHMARK(Programa)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(Desnuda)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(ConTexto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }
 
@@ -130,6 +133,13 @@ int main(int argc, char** argv)
         ImprimeRazon("Peak memory until that paint / a bare Qt window's",
                      rep.Contador("Programa/iterations:15/manual_time", "memoria_KiB"),
                      rep.Contador("Desnuda/iterations:15/manual_time", "memoria_KiB"), "KiB", 1.5);
+        // No goal: how much of the gap any window with text pays.
+        ImprimeRazon("Start-up / a bare Qt window's that draws one line of text",
+                     rep.TiempoReal("Programa/iterations:15/manual_time"),
+                     rep.TiempoReal("ConTexto/iterations:15/manual_time"), "ms");
+        ImprimeRazon("A bare Qt window with one line of text / without",
+                     rep.TiempoReal("ConTexto/iterations:15/manual_time"),
+                     rep.TiempoReal("Desnuda/iterations:15/manual_time"), "ms");
     });
     fs::remove_all(Instalacion());
     return r;
