@@ -5,6 +5,8 @@
 // process until that paint. Goals: time at most 1.3 times, peak memory at
 // most 1.5 times.
 //
+// Both run on an X server: the one in DISPLAY, else a private Xvfb.
+//
 // The program runs from a copy of the demo installation (its folder is
 // where its executable is), so every start reads the same configuration,
 // applicant file and pictures as `make run`.
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -99,33 +102,84 @@ Arranque Corre(const std::string& programa, const std::vector<std::string>& argu
     return {static_cast<double>(std::atoll(texto.c_str()) - inicio) / 1e6, static_cast<double>(uso.ru_maxrss)};
 }
 
-void Mide(benchmark::State& estado, const std::string& programa, const std::vector<std::string>& argumentos)
+enum Sujeto { kPrograma, kDesnuda, kConTexto, kSujetos };
+constexpr int Vueltas = 15;
+
+// Every subject's starts, made once, in turns (program, bare window, bare
+// window with text, and again): a change in the machine's load falls on all
+// of them alike.
+const std::vector<Arranque>& Arranques(Sujeto sujeto)
 {
+    static const std::vector<std::vector<Arranque>> todos = [] {
+        std::vector<std::vector<Arranque>> a(kSujetos);
+        // The sign-in window is 637 x 490.
+        for (int v = 0; v < Vueltas; ++v) {
+            a[kPrograma].push_back(Corre(Instalacion() + "programa/quentil", {}));
+            a[kDesnuda].push_back(Corre(QUENTIL_BENCH_DESNUDA, {"637", "490"}));
+            a[kConTexto].push_back(Corre(QUENTIL_BENCH_DESNUDA, {"637", "490", "texto"}));
+        }
+        return a;
+    }();
+    return todos[sujeto];
+}
+
+void Mide(benchmark::State& estado, Sujeto sujeto)
+{
+    const std::vector<Arranque>& arranques = Arranques(sujeto);
     double memoria = 0;
+    std::size_t i = 0;
     for (auto _ : estado) {
-        const Arranque a = Corre(programa, argumentos);
+        const Arranque& a = arranques[i++ % arranques.size()];
         estado.SetIterationTime(a.milisegundos / 1000);
         memoria = std::max(memoria, a.memoriaKiB);
     }
     estado.counters["memoria_KiB"] = memoria;
 }
 
-void Programa(benchmark::State& estado) { Mide(estado, Instalacion() + "programa/quentil", {}); }
-// The sign-in window is 637 x 490.
-void Desnuda(benchmark::State& estado) { Mide(estado, QUENTIL_BENCH_DESNUDA, {"637", "490"}); }
+void Programa(benchmark::State& estado) { Mide(estado, kPrograma); }
+void Desnuda(benchmark::State& estado) { Mide(estado, kDesnuda); }
+void ConTexto(benchmark::State& estado) { Mide(estado, kConTexto); }
 
-void ConTexto(benchmark::State& estado) { Mide(estado, QUENTIL_BENCH_DESNUDA, {"637", "490", "texto"}); }
+BENCHMARK(Programa)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Vueltas);
+BENCHMARK(Desnuda)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Vueltas);
+BENCHMARK(ConTexto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Vueltas);
 
-BENCHMARK(Programa)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(Desnuda)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(ConTexto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+}
 
+// An X server of our own, for a run without one: the program starts as an
+// applicant starts it, on X, where it reads the screen's size from the
+// server itself. (Without a screen to read, on Qt's offscreen platform, it
+// would ask a second, whole application for it first.)
+pid_t ServidorX()
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0)
+        std::abort();
+    const pid_t servidor = ::fork();
+    if (servidor == 0) {
+        ::close(tubo[0]);
+        const std::string fd = std::to_string(tubo[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 "-noreset", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(tubo[1]);
+    std::string numero;
+    char c;
+    while (::read(tubo[0], &c, 1) == 1 && c != '\n')
+        numero += c;
+    ::close(tubo[0]);
+    if (numero.empty()) {
+        std::fprintf(stderr, "bench_arranque: no X server (DISPLAY is not set and Xvfb did not start)\n");
+        std::exit(1);
+    }
+    ::setenv("DISPLAY", (":" + numero).c_str(), 1);
+    return servidor;
 }
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const pid_t servidor = std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") ? 0 : ServidorX();
     const int r = CorreConRazones(argc, argv, [](const TReporteRazones& rep) {
         ImprimeRazon("Start-up to the sign-in window's first paint / a bare Qt window's",
                      rep.TiempoReal("Programa/iterations:15/manual_time"),
@@ -142,5 +196,9 @@ int main(int argc, char** argv)
                      rep.TiempoReal("Desnuda/iterations:15/manual_time"), "ms");
     });
     fs::remove_all(Instalacion());
+    if (servidor > 0) {
+        ::kill(servidor, SIGTERM);
+        ::waitpid(servidor, nullptr, 0);
+    }
     return r;
 }
