@@ -269,6 +269,38 @@ BENCHMARK(GrabaPostgres)->Iterations(300);
 // An installation whose configuration names the SQLite store, and a store of
 // Fills the store file `archivo` in one transaction without flushing:
 // `llena` inserts the rows through the connection it is given.
+// Attempt `n`'s own row, written straight into a store's file (its counts
+// of right, wrong, "no sé" and unanswered as given).
+class FilaIntento {
+public:
+    FilaIntento(QSqlDatabase& db, const char* cuentas) : q_(db)
+    {
+        q_.prepare(QStringLiteral(
+                       "INSERT INTO intento (id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos,"
+                       " puesto, puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos,"
+                       " errores, nose, omitidas) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 75, 'aula-3', 540, 8.5, 550, 545,"
+                       " 17.25, ") +
+                   QLatin1String(cuentas) + QStringLiteral(")"));
+    }
+
+    void Inserta(int n)
+    {
+        const TIntento i = Intento(n);
+        q_.bindValue(0, n);
+        q_.bindValue(1, QString::fromStdString(i.Id));
+        q_.bindValue(2, QString::fromStdString(i.Instalacion));
+        q_.bindValue(3, QString::fromStdString(i.Ficha));
+        q_.bindValue(4, QString::fromStdString(i.Nombre));
+        q_.bindValue(5, n);
+        q_.bindValue(6, QString::fromStdString(i.Inicio));
+        q_.bindValue(7, QString::fromStdString(i.Fin));
+        Ejecuta(q_);
+    }
+
+private:
+    QSqlQuery q_;
+};
+
 void Llena(const std::string& archivo, const std::function<void(QSqlDatabase&)>& llena)
 {
     TBaseIntentos::AbreSqlite(archivo);
@@ -297,25 +329,12 @@ struct Exportacion {
         EncryptToFile(carpeta + "veldrix1.exf", quentil::compilado::LlaveConfiguracion,
                       {"[AUTENTIFICA]", std::string("SELLO=") + quentil::compilado::Sello, "[ALMACEN]", "TIPO=SQLITE"});
         Llena(archivo, [](QSqlDatabase& db) {
-            QSqlQuery a(db), s(db);
-            a.prepare(QStringLiteral(
-                "INSERT INTO intento (id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos,"
-                " puesto, puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos,"
-                " errores, nose, omitidas) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 75, 'aula-3', 540, 8.5, 550, 545,"
-                " 17.25, 19, 8, 2, 1)"));
+            FilaIntento a(db, "19, 8, 2, 1");
+            QSqlQuery s(db);
             s.prepare(QStringLiteral("INSERT INTO seccion (intento_id, orden, nombre, tipo, aciertos, errores, nose,"
                                      " omitidas, puntaje) VALUES (?, ?, ?, 1, ?, 2, 1, 0, ?)"));
             for (int n = 1; n <= Exportados; ++n) {
-                const TIntento i = Intento(n);
-                a.bindValue(0, n);
-                a.bindValue(1, QString::fromStdString(i.Id));
-                a.bindValue(2, QString::fromStdString(i.Instalacion));
-                a.bindValue(3, QString::fromStdString(i.Ficha));
-                a.bindValue(4, QString::fromStdString(i.Nombre));
-                a.bindValue(5, n);
-                a.bindValue(6, QString::fromStdString(i.Inicio));
-                a.bindValue(7, QString::fromStdString(i.Fin));
-                Ejecuta(a);
+                a.Inserta(n);
                 for (int k = 1; k <= Secciones; ++k) {
                     s.bindValue(0, n);
                     s.bindValue(1, k);
@@ -394,26 +413,13 @@ struct Respuestas {
         carpeta = CarpetaNueva("quentil-bench-respuestas");
         archivo = carpeta + "intentos.db";
         Llena(archivo, [](QSqlDatabase& db) {
-            QSqlQuery a(db), r(db);
-            a.prepare(QStringLiteral(
-                "INSERT INTO intento (id, uuid, instalacion, ficha, nombre, examen, intento, inicio, fin, minutos,"
-                " puesto, puntuacion_examen, promedio, puntuacion_promedio, puntuacion_final, puntaje, aciertos,"
-                " errores, nose, omitidas) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 75, 'aula-3', 540, 8.5, 550, 545,"
-                " 17.25, 120, 60, 10, 10)"));
+            FilaIntento a(db, "120, 60, 10, 10");
+            QSqlQuery r(db);
             r.prepare(QStringLiteral("INSERT INTO respuesta (intento_id, posicion, seccion, version, reactivo,"
                                      " elemento, eleccion, marcada, segundos) VALUES (?, ?, ?, 1, ?, ?, ?, 0, -1)"));
             static const char* const elecciones[] = {"1", "1", "1", "2", "3", "4", "N", ""};
             for (int n = 1; n <= IntentosConRespuestas; ++n) {
-                const TIntento i = Intento(n);
-                a.bindValue(0, n);
-                a.bindValue(1, QString::fromStdString(i.Id));
-                a.bindValue(2, QString::fromStdString(i.Instalacion));
-                a.bindValue(3, QString::fromStdString(i.Ficha));
-                a.bindValue(4, QString::fromStdString(i.Nombre));
-                a.bindValue(5, n);
-                a.bindValue(6, QString::fromStdString(i.Inicio));
-                a.bindValue(7, QString::fromStdString(i.Fin));
-                Ejecuta(a);
+                a.Inserta(n);
                 for (int k = 1; k <= RespuestasPorIntento; ++k) {
                     const QString seccion = k <= 100 ? QStringLiteral("Lectura") : QStringLiteral("Matematicas");
                     r.bindValue(0, n);

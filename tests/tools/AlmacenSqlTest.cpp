@@ -3,6 +3,7 @@
 // attempts and a teacher's export, with CONEXION naming the reading role,
 // lists them, and names on standard error the copies the server refused.
 #include "ApoyoExf.h"
+#include "InstalacionConAlmacen.h"
 
 #include "../store/IntentosDePrueba.h"
 
@@ -15,25 +16,9 @@
 
 namespace {
 
-class AlmacenSqlExf : public ::testing::Test {
+class AlmacenSqlExf : public InstalacionConAlmacen {
 protected:
-    void SetUp() override
-    {
-        AplicacionDePrueba();
-        plataforma.carpetaDatosComunes = tmp / "comun";
-        std::filesystem::create_directories(tmp / "comun/QUENTIL_DEMO/Resultados");
-        std::filesystem::create_directories(tmp / "inst");
-    }
-
-    void Configura(const std::string& conexion)
-    {
-        EscribeBytes(tmp / "plano.txt", "[AUTENTIFICA]\nSELLO=" + std::string(quentil::compilado::Sello) +
-                                            "\n[ALMACEN]\nTIPO=POSTGRESQL\nCONEXION=" + conexion + "\n");
-        ASSERT_EQ(Ejecuta({"encrypt", "--config", tmp / "plano.txt", tmp / "inst/veldrix1.exf"}).estado, 0);
-    }
-
-    PlataformaFalsa plataforma;
-    CarpetaTemporal tmp;
+    void Configura(const std::string& conexion) { ConfiguraAlmacen("TIPO=POSTGRESQL\nCONEXION=" + conexion + "\n"); }
 };
 
 TEST_F(AlmacenSqlExf, ElGuionImpresoMontaLaBaseYElMaestroExportaConSuRol)

@@ -3,6 +3,7 @@
 // a distractor nobody picks), the table's errors with line and column, and
 // the command's outputs and refusals.
 #include "ApoyoExf.h"
+#include "InstalacionConAlmacen.h"
 
 #include "../store/IntentosDePrueba.h"
 
@@ -328,25 +329,17 @@ TIntento ConRespuestasDe(const std::string& ficha, int examen, const std::vector
 
 // An installation whose configuration keeps attempts in this machine's
 // SQLite store.
-class AnalisisDeAlmacen : public ::testing::Test {
+class AnalisisDeAlmacen : public InstalacionConAlmacen {
 protected:
     void SetUp() override
     {
-        AplicacionDePrueba();
-        plataforma.carpetaDatosComunes = tmp / "comun";
-        std::filesystem::create_directories(tmp / "comun/QUENTIL_DEMO/Resultados");
-        std::filesystem::create_directories(tmp / "inst");
-        EscribeBytes(tmp / "plano.txt", "[AUTENTIFICA]\nSELLO=" + std::string(quentil::compilado::Sello) +
-                                            "\n[ALMACEN]\nTIPO=SQLITE\n");
-        ASSERT_EQ(Ejecuta({"encrypt", "--config", tmp / "plano.txt", tmp / "inst/veldrix1.exf"}).estado, 0);
+        InstalacionConAlmacen::SetUp();
+        ConfiguraAlmacen("TIPO=SQLITE\n");
     }
     std::unique_ptr<TBaseIntentos> Almacen()
     {
         return TBaseIntentos::AbreSqlite(tmp / "comun/QUENTIL_DEMO/Resultados/intentos.db");
     }
-
-    PlataformaFalsa plataforma;
-    CarpetaTemporal tmp;
 };
 
 TEST_F(AnalisisDeAlmacen, UnAlmacenVacioLoDice)
