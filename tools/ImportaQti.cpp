@@ -108,8 +108,8 @@ struct Opcion {
     QString html;
 };
 
-// One item's reading: each step answers false after noting why the item is
-// not taken.
+// One item's reading, step by step: a step that finds the item cannot be
+// taken notes why and answers false (no interaction).
 class TLeeItem {
 public:
     TLeeItem(const TNodoXml& item, const std::string& donde, TLectura& lectura)
