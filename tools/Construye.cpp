@@ -127,15 +127,20 @@ TLineas UneFichas(const TLineas& fuente, const TLineas& destino, std::vector<std
     return unidas;
 }
 
-}
+// The command line: SRC and DEST as given, and as folders ending in "/".
+struct TCarpetas {
+    std::string origen, destino;
+    std::string fuente, dest;
+    bool forzar = false;
+};
 
-int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
+TCarpetas LeeCarpetas(const std::vector<std::string>& args)
 {
     std::vector<std::string> carpetas;
-    bool forzar = false;
+    TCarpetas c;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--force")
-            forzar = true;
+            c.forzar = true;
         else if (args[i].size() > 1 && args[i][0] == '-')
             FallaUso("unknown option " + args[i]);
         else
@@ -143,64 +148,89 @@ int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, s
     }
     if (carpetas.size() != 2 || carpetas[0].empty() || carpetas[1].empty())
         FallaUso("build takes a source folder and a destination folder");
-    const std::string src = fs::path(carpetas[0]).lexically_normal().string();
-    const std::string fuente = src.back() == '/' ? src : src + "/";
-    std::string dest = fs::path(carpetas[1]).lexically_normal().string();
-    if (dest.back() != '/')
-        dest += '/';
+    c.origen = carpetas[0];
+    c.destino = carpetas[1];
+    const std::string src = fs::path(c.origen).lexically_normal().string();
+    c.fuente = src.back() == '/' ? src : src + "/";
+    c.dest = fs::path(c.destino).lexically_normal().string();
+    if (c.dest.back() != '/')
+        c.dest += '/';
     std::error_code ec;
-    if (!fs::is_directory(fuente, ec))
-        Falla("the source folder " + carpetas[0] + " does not exist");
-    if (fs::exists(dest, ec) && fs::equivalent(fuente, dest, ec))
+    if (!fs::is_directory(c.fuente, ec))
+        Falla("the source folder " + c.origen + " does not exist");
+    if (fs::exists(c.dest, ec) && fs::equivalent(c.fuente, c.dest, ec))
         Falla("the destination must not be the source folder");
-    if (!fs::is_regular_file(fuente + "veldrix1.exf", ec))
-        Falla("the configuration " + fuente + "veldrix1.exf is missing");
+    if (!fs::is_regular_file(c.fuente + "veldrix1.exf", ec))
+        Falla("the configuration " + c.fuente + "veldrix1.exf is missing");
+    return c;
+}
 
-    // Nothing reaches DEST before the sources pass their check.
+// Nothing reaches DEST before the sources pass their check.
+void CompruebaFuentes(const TCarpetas& c, std::ostream& errores)
+{
     TInforme informe;
-    Comprueba(fuente, Forma::Fuentes, informe, dest);
+    Comprueba(c.fuente, Forma::Fuentes, informe, c.dest);
     if (informe.Errores() + informe.Avisos() > 0)
-        informe.Escribe(errores, fuente);
-    if (informe.Errores() > 0 && !forzar)
-        Falla("build: " + Cuenta(informe.Errores(), informe.Avisos()) + " in " + carpetas[0] + ": " + carpetas[1] +
+        informe.Escribe(errores, c.fuente);
+    if (informe.Errores() > 0 && !c.forzar)
+        Falla("build: " + Cuenta(informe.Errores(), informe.Avisos()) + " in " + c.origen + ": " + c.destino +
               " left untouched (fix them, or build anyway with --force)");
+}
 
-    // Everything is read and converted before the first byte is written: a
-    // bad source leaves DEST exactly as it was.
-    const TLineas config = Convierte(fuente + "veldrix1.exf");
-    const TMyIniFile ini(config);
-    const auto llaveDatos = static_cast<std::uint16_t>(ini.ReadInteger("PROTECCION", "C_3", 0));
-    // The program takes the applicant file as enciphered exactly when this
-    // reads as true (only the text TRUE, or nothing), so the tool must too.
-    const bool fichasCifradas = ini.ReadBool("CONTROL", "ENCRIPTA_FICHAS", true);
-    const bool respaldo = ini.ReadBool("TRAYECTORIAS", "RESPALDO", false);
+// Every file of the installation, read and converted before the first byte
+// is written: a bad source leaves DEST exactly as it was.
+class TInstalacion {
+public:
+    explicit TInstalacion(const TCarpetas& c) : c_(c)
+    {
+        const TLineas config = Convierte(c.fuente + "veldrix1.exf");
+        const TMyIniFile ini(config);
+        llaveDatos = static_cast<std::uint16_t>(ini.ReadInteger("PROTECCION", "C_3", 0));
+        // The program takes the applicant file as enciphered exactly when
+        // this reads as true (only the text TRUE, or nothing), so the tool
+        // must too.
+        fichasCifradas_ = ini.ReadBool("CONTROL", "ENCRIPTA_FICHAS", true);
+        respaldo = ini.ReadBool("TRAYECTORIAS", "RESPALDO", false);
+        salidas.push_back({"veldrix1.exf", EncryptLines(quentil::compilado::LlaveConfiguracion, config)});
+        std::vector<std::string> archivos;
+        try {
+            archivos = ArchivosFuente(c.fuente, c.dest);
+        } catch (const EArchivo& e) {
+            Falla("cannot read the folder " + c.fuente + ": " + DescripcionDe(e));
+        }
+        for (const std::string& rel : archivos) {
+            if (rel == "veldrix2.exf")
+                AgregaFichas(rel);
+            else if (rel != "veldrix1.exf")
+                Agrega(rel);
+        }
+    }
 
+    std::uint16_t llaveDatos = 0;
+    bool respaldo = false;
     std::vector<Salida> salidas;
-    salidas.push_back({"veldrix1.exf", EncryptLines(quentil::compilado::LlaveConfiguracion, config)});
     int cifrados = 1;
     int planos = 0;
-    std::vector<std::string> archivos;
-    try {
-        archivos = ArchivosFuente(fuente, dest);
-    } catch (const EArchivo& e) {
-        Falla("cannot read the folder " + fuente + ": " + DescripcionDe(e));
-    }
+    // The applicants kept from DEST, and those of the sources taken as DEST
+    // holds them.
     std::vector<std::string> conservadas, tomadas;
-    for (const std::string& rel : archivos) {
-        const std::string ruta = fuente + rel;
-        if (rel == "veldrix1.exf")
-            continue;
-        if (rel == "veldrix2.exf") {
-            TLineas fichas = Convierte(ruta);
-            TLineas anteriores;
-            if (FichasDelDestino(dest, llaveDatos, fichasCifradas, anteriores))
-                fichas = UneFichas(fichas, anteriores, conservadas, tomadas);
-            // The program reads a plain applicant file as text lines and
-            // appends to it with a CR LF after every line.
-            salidas.push_back({rel, fichasCifradas ? EncryptLines(llaveDatos, fichas) : PlanoConCrLf(fichas)});
-            ++(fichasCifradas ? cifrados : planos);
-            continue;
-        }
+
+private:
+    void AgregaFichas(const std::string& rel)
+    {
+        TLineas fichas = Convierte(c_.fuente + rel);
+        TLineas anteriores;
+        if (FichasDelDestino(c_.dest, llaveDatos, fichasCifradas_, anteriores))
+            fichas = UneFichas(fichas, anteriores, conservadas, tomadas);
+        // The program reads a plain applicant file as text lines and
+        // appends to it with a CR LF after every line.
+        salidas.push_back({rel, fichasCifradas_ ? EncryptLines(llaveDatos, fichas) : PlanoConCrLf(fichas)});
+        ++(fichasCifradas_ ? cifrados : planos);
+    }
+
+    void Agrega(const std::string& rel)
+    {
+        const std::string ruta = c_.fuente + rel;
         switch (ClaseDe(rel)) {
         case ClaseFuente::Cifrada:
             salidas.push_back({rel, EncryptLines(llaveDatos, Convierte(ruta))});
@@ -218,7 +248,14 @@ int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, s
         }
     }
 
-    for (const Salida& s : salidas) {
+    const TCarpetas& c_;
+    bool fichasCifradas_ = true;
+};
+
+void Escribe(const TInstalacion& instalacion, const std::string& dest)
+{
+    std::error_code ec;
+    for (const Salida& s : instalacion.salidas) {
         const fs::path destino = dest + s.relativo;
         fs::create_directories(destino.parent_path(), ec);
         if (ec)
@@ -226,20 +263,35 @@ int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, s
         EscribeArchivo(destino.string(), s.bytes);
     }
     // Backup copies of exam sheets go beside the program from the first save.
-    if (respaldo) {
+    if (instalacion.respaldo) {
         fs::create_directories(dest + "Resultados", ec);
         if (ec || !fs::is_directory(dest + "Resultados", ec))
             Falla("cannot create the backup folder " + dest + "Resultados: " + ec.message());
     }
-    salida << "quentil-exf: " << carpetas[1] << ": " << cifrados << " enciphered, " << planos
-           << " plain or copied, data-file key " << llaveDatos << "\n";
-    if (!conservadas.empty())
-        salida << "quentil-exf: veldrix2.exf: kept " << conservadas.size()
-               << (conservadas.size() == 1 ? " applicant" : " applicants") << " found only in the destination: "
-               << Lista(conservadas) << "\n";
-    if (!tomadas.empty())
-        salida << "quentil-exf: veldrix2.exf: " << tomadas.size()
-               << (tomadas.size() == 1 ? " applicant" : " applicants")
-               << " of the sources taken as the destination holds them: " << Lista(tomadas) << "\n";
+}
+
+void Resume(const TInstalacion& i, const std::string& destino, std::ostream& salida)
+{
+    salida << "quentil-exf: " << destino << ": " << i.cifrados << " enciphered, " << i.planos
+           << " plain or copied, data-file key " << i.llaveDatos << "\n";
+    if (!i.conservadas.empty())
+        salida << "quentil-exf: veldrix2.exf: kept " << i.conservadas.size()
+               << (i.conservadas.size() == 1 ? " applicant" : " applicants") << " found only in the destination: "
+               << Lista(i.conservadas) << "\n";
+    if (!i.tomadas.empty())
+        salida << "quentil-exf: veldrix2.exf: " << i.tomadas.size()
+               << (i.tomadas.size() == 1 ? " applicant" : " applicants")
+               << " of the sources taken as the destination holds them: " << Lista(i.tomadas) << "\n";
+}
+
+}
+
+int OrdenConstruye(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
+{
+    const TCarpetas carpetas = LeeCarpetas(args);
+    CompruebaFuentes(carpetas, errores);
+    const TInstalacion instalacion(carpetas);
+    Escribe(instalacion, carpetas.dest);
+    Resume(instalacion, carpetas.destino, salida);
     return 0;
 }

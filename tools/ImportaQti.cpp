@@ -91,6 +91,130 @@ std::string TipoDe(const TNodoXml& interaccion, const TNodoXml& item)
     return "\"" + U8(n) + "\"";
 }
 
+// The item's name in its notes: its identifier, else its title, else where
+// it starts.
+std::string DondeDe(const TNodoXml& item, const std::string& prefijo)
+{
+    std::string donde = U8(item.Atributo(QStringLiteral("identifier")));
+    if (donde.empty())
+        donde = U8(item.Atributo(QStringLiteral("title")));
+    if (donde.empty())
+        donde = prefijo + std::to_string(item.linea);
+    return donde;
+}
+
+struct Opcion {
+    QString id;
+    QString html;
+};
+
+// One item's reading, step by step: a step that finds the item cannot be
+// taken notes why and answers false (no interaction).
+class TLeeItem {
+public:
+    TLeeItem(const TNodoXml& item, const std::string& donde, TLectura& lectura)
+        : item_(item), donde_(donde), lectura_(lectura)
+    {
+    }
+
+    // The body's one interaction, which must be a single-choice one.
+    const TNodoXml* Interaccion()
+    {
+        std::vector<const TNodoXml*> interacciones;
+        if (const TNodoXml* cuerpo = item_.Hijo(QStringLiteral("itemBody")))
+            BuscaInteracciones(*cuerpo, interacciones);
+        if (interacciones.empty()) {
+            Omite("it has no interaction: nothing in it can be answered");
+            return nullptr;
+        }
+        if (interacciones.size() > 1) {
+            Omite("it holds " + std::to_string(interacciones.size()) +
+                  " interactions: an item of the program asks one question");
+            return nullptr;
+        }
+        const TNodoXml& interaccion = *interacciones.front();
+        if (interaccion.nombre != QLatin1String("choiceInteraction") ||
+            interaccion.Atributo(QStringLiteral("maxChoices")).trimmed() != QLatin1String("1")) {
+            Omite(OtroTipo(TipoDe(interaccion, item_)));
+            return nullptr;
+        }
+        return &interaccion;
+    }
+
+    // The choices' HTML, the correct one first.
+    bool Opciones(const TNodoXml& interaccion, std::vector<Opcion>& opciones)
+    {
+        const QString respuesta = interaccion.Atributo(QStringLiteral("responseIdentifier"));
+        QStringList correctas;
+        for (const TNodoXml* d : item_.Hijos(QStringLiteral("responseDeclaration"))) {
+            if (d->Atributo(QStringLiteral("identifier")) != respuesta)
+                continue;
+            if (const TNodoXml* c = d->Hijo(QStringLiteral("correctResponse"))) {
+                for (const TNodoXml* v : c->Hijos(QStringLiteral("value")))
+                    correctas << v->TextoCompleto().trimmed();
+            }
+        }
+        if (correctas.isEmpty())
+            return Omite("its response declaration \"" + U8(respuesta) + "\" states no correct response");
+        if (correctas.size() > 1)
+            return Omite("more than one choice is correct: the program's items have one right option");
+        for (const TNodoXml* c : interaccion.Hijos(QStringLiteral("simpleChoice")))
+            opciones.push_back({c->Atributo(QStringLiteral("identifier")), HtmlInterior(*c, OcultoOInteraccion)});
+        const auto correcta = std::find_if(opciones.begin(), opciones.end(),
+                                           [&](const Opcion& o) { return o.id == correctas.front(); });
+        if (correcta == opciones.end())
+            return Omite("its correct response \"" + U8(correctas.front()) + "\" is none of its choices");
+        std::rotate(opciones.begin(), correcta, correcta + 1);
+        return true;
+    }
+
+    // The stem and the choices as the program's HTML lines; `referencias`
+    // gets the pictures they show.
+    bool Textos(const TNodoXml& interaccion, const std::vector<Opcion>& opciones,
+                TPreguntaFuente& p, QStringList& referencias)
+    {
+        QString html;
+        CuerpoConPregunta(*item_.Hijo(QStringLiteral("itemBody")), &interaccion, html);
+        const TTextoHtml e = ConvierteTexto(html, FormatoTexto::Html, false);
+        if (!e.fallo.empty())
+            return Omite(e.fallo);
+        p.enunciado = e.lineas;
+        referencias = e.imagenes;
+        for (const Opcion& o : opciones) {
+            const TTextoHtml t = ConvierteTexto(o.html, FormatoTexto::Html, true);
+            if (!t.fallo.empty())
+                return Omite("a choice: " + t.fallo);
+            p.opciones.push_back(t.lineas.value(0));
+            referencias << t.imagenes;
+        }
+        return true;
+    }
+
+    bool Imagenes(const QStringList& referencias, const TBuscaImagen& busca, TPreguntaFuente& p)
+    {
+        for (const QString& ref : referencias) {
+            std::string porque;
+            const QString nombre = QUrl::fromPercentEncoding(ref.toUtf8());
+            const auto datos = busca(nombre, porque);
+            if (!datos)
+                return Omite("the picture \"" + U8(nombre) + "\" it shows is missing: " + porque);
+            p.imagenes.push_back({nombre, *datos});
+        }
+        return true;
+    }
+
+private:
+    bool Omite(const std::string& porque)
+    {
+        lectura_.Omite(donde_, porque);
+        return false;
+    }
+
+    const TNodoXml& item_;
+    const std::string& donde_;
+    TLectura& lectura_;
+};
+
 }
 
 void LeeQtiItem(const QByteArray& bytes, const TBuscaImagen& busca, const std::string& prefijo, TLectura& lectura)
@@ -108,96 +232,16 @@ void LeeQtiItem(const QByteArray& bytes, const TBuscaImagen& busca, const std::s
                       "the root element is <" + U8(item.nombre) + ">, not a QTI <assessmentItem>");
         return;
     }
-    std::string donde = U8(item.Atributo(QStringLiteral("identifier")));
-    if (donde.empty())
-        donde = U8(item.Atributo(QStringLiteral("title")));
-    if (donde.empty())
-        donde = prefijo + std::to_string(item.linea);
-
-    const TNodoXml* cuerpo = item.Hijo(QStringLiteral("itemBody"));
-    std::vector<const TNodoXml*> interacciones;
-    if (cuerpo)
-        BuscaInteracciones(*cuerpo, interacciones);
-    if (interacciones.empty()) {
-        lectura.Omite(donde, "it has no interaction: nothing in it can be answered");
-        return;
-    }
-    if (interacciones.size() > 1) {
-        lectura.Omite(donde, "it holds " + std::to_string(interacciones.size()) +
-                                 " interactions: an item of the program asks one question");
-        return;
-    }
-    const TNodoXml& interaccion = *interacciones.front();
-    if (interaccion.nombre != QLatin1String("choiceInteraction") ||
-        interaccion.Atributo(QStringLiteral("maxChoices")).trimmed() != QLatin1String("1")) {
-        lectura.Omite(donde, OtroTipo(TipoDe(interaccion, item)));
-        return;
-    }
-
-    const QString respuesta = interaccion.Atributo(QStringLiteral("responseIdentifier"));
-    QStringList correctas;
-    for (const TNodoXml* d : item.Hijos(QStringLiteral("responseDeclaration"))) {
-        if (d->Atributo(QStringLiteral("identifier")) != respuesta)
-            continue;
-        if (const TNodoXml* c = d->Hijo(QStringLiteral("correctResponse"))) {
-            for (const TNodoXml* v : c->Hijos(QStringLiteral("value")))
-                correctas << v->TextoCompleto().trimmed();
-        }
-    }
-    if (correctas.isEmpty()) {
-        lectura.Omite(donde, "its response declaration \"" + U8(respuesta) + "\" states no correct response");
-        return;
-    }
-    if (correctas.size() > 1) {
-        lectura.Omite(donde, "more than one choice is correct: the program's items have one right option");
-        return;
-    }
-
-    struct Opcion {
-        QString id;
-        QString html;
-    };
+    const std::string donde = DondeDe(item, prefijo);
+    TLeeItem lee(item, donde, lectura);
+    const TNodoXml* interaccion = lee.Interaccion();
     std::vector<Opcion> opciones;
-    for (const TNodoXml* c : interaccion.Hijos(QStringLiteral("simpleChoice")))
-        opciones.push_back({c->Atributo(QStringLiteral("identifier")), HtmlInterior(*c, OcultoOInteraccion)});
-    const auto correcta =
-        std::find_if(opciones.begin(), opciones.end(), [&](const Opcion& o) { return o.id == correctas.front(); });
-    if (correcta == opciones.end()) {
-        lectura.Omite(donde, "its correct response \"" + U8(correctas.front()) + "\" is none of its choices");
-        return;
-    }
-    std::rotate(opciones.begin(), correcta, correcta + 1);
-
     TPreguntaFuente p;
     p.donde = donde;
-    QString html;
-    CuerpoConPregunta(*cuerpo, &interaccion, html);
-    const TTextoHtml e = ConvierteTexto(html, FormatoTexto::Html, false);
-    if (!e.fallo.empty()) {
-        lectura.Omite(donde, e.fallo);
+    QStringList referencias;
+    if (!interaccion || !lee.Opciones(*interaccion, opciones) || !lee.Textos(*interaccion, opciones, p, referencias) ||
+        !lee.Imagenes(referencias, busca, p))
         return;
-    }
-    p.enunciado = e.lineas;
-    QStringList referencias = e.imagenes;
-    for (const Opcion& o : opciones) {
-        const TTextoHtml t = ConvierteTexto(o.html, FormatoTexto::Html, true);
-        if (!t.fallo.empty()) {
-            lectura.Omite(donde, "a choice: " + t.fallo);
-            return;
-        }
-        p.opciones.push_back(t.lineas.value(0));
-        referencias << t.imagenes;
-    }
-    for (const QString& ref : referencias) {
-        std::string porque;
-        const QString nombre = QUrl::fromPercentEncoding(ref.toUtf8());
-        const auto datos = busca(nombre, porque);
-        if (!datos) {
-            lectura.Omite(donde, "the picture \"" + U8(nombre) + "\" it shows is missing: " + porque);
-            return;
-        }
-        p.imagenes.push_back({nombre, *datos});
-    }
     TPreguntaFuente& nueva = lectura.Nueva(donde);
     p.orden = nueva.orden;
     nueva = std::move(p);
