@@ -188,10 +188,10 @@ TFuente AbreFuente(const std::string& carpeta, std::ostream& salida)
 {
     TFuente f;
     f.src = fs::path(carpeta).lexically_normal().string();
-    if (f.src.back() != '/')
+    if (!f.src.empty() && f.src.back() != '/')
         f.src += '/';
     std::error_code ec;
-    if (!fs::is_directory(f.src, ec))
+    if (f.src.empty() || !fs::is_directory(f.src, ec))
         FallaValor("the source folder " + carpeta + " does not exist");
     if (!fs::is_directory(f.src + "Datos", ec))
         FallaValor(f.src + "Datos/ is missing: importa adds an exam to a source folder as init makes it");

@@ -309,6 +309,7 @@ TEST_F(Importacion, WhatCannotRunSaysWhyAndExitsTwo)
     const std::vector<Caso> casos = {
         {{"importa", src_}, "importa takes a source folder and at least one file"},
         {{"importa", base_ / "nada", Moodle}, "does not exist"},
+        {{"importa", "", Moodle}, "the source folder  does not exist"},
         {{"importa", src_, base_ / "falta.xml"}, "falta.xml is not a file that can be read"},
         {{"importa", base_ / "instalacion", Moodle}, "is not a plain-text configuration (an installation's is enciphered)"},
         {{"importa", src_, Moodle, "--examen", "1"}, "exam 1 already exists"},
