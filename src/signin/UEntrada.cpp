@@ -616,6 +616,9 @@ void TFEntrada::ComienzaExamen()
     sesion_.PonAspirante(acceso_.Registro());
     acceso_.AplicaTiempo();
     TInicioExamen inicio(sesion_, llaveDatos_);
+    // A save of the start that fails once written is shown when it is known,
+    // until the exam window takes the sheet's saves over.
+    inicio.OnErrorGrabacion = [](const std::string& mensaje, TipoMensaje tipo) { ShowMessage(mensaje, tipo); };
     const TInicio resultado = inicio.Comienza();
     for (const auto& [texto, tipo] : resultado.Avisos)
         ShowMessage(texto, tipo);
