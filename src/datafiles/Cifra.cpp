@@ -172,6 +172,16 @@ inline std::uint16_t Arranques(const std::uint16_t finales[Carriles], std::uint1
     return static_cast<std::uint16_t>(s);
 }
 
+// The marks of a block's chunks, one word each, from word `w` on.
+inline void GuardaMarcas(TMarcasLinea& marcas, std::size_t w, const std::uint64_t lf[Carriles],
+                         const std::uint64_t cr[Carriles])
+{
+    for (std::size_t l = 0; l < Carriles; ++l) {
+        marcas.saltos[w + l] = lf[l];
+        marcas.retornos[w + l] = cr[l];
+    }
+}
+
 // 128-bit lanes: the chunks in two registers of eight lanes.
 void DescifraSse2(const unsigned char* in, unsigned char* out, std::size_t n, std::uint16_t& estado,
                   TMarcasLinea* marcas)
@@ -235,13 +245,8 @@ void DescifraSse2(const unsigned char* in, unsigned char* out, std::size_t n, st
                 }
             }
         }
-        if (marcas) {
-            const std::size_t w = (total - n) / 64;
-            for (std::size_t l = 0; l < Carriles; ++l) {
-                marcas->saltos[w + l] = lf[l];
-                marcas->retornos[w + l] = cr[l];
-            }
-        }
+        if (marcas)
+            GuardaMarcas(*marcas, (total - n) / 64, lf, cr);
     }
     TMarcasLinea resto;
     DescifraSerieMarcando(in, out, n, estado, Despues(marcas, resto, total - n));
@@ -281,6 +286,81 @@ __attribute__((target("avx2"), always_inline)) inline void Transpone2(__m256i r[
     }
 }
 
+// The steps of DescifraAvx2, inlined into it: the work of one row stays as
+// the processor sees it, with the chain's steps and the fix-up interleaved.
+
+// One step of the sixteen chunks' chains from 0: the state plus the byte,
+// times M, plus A.
+__attribute__((target("avx2"), always_inline)) inline __m256i PasoAvx2(__m256i t, __m128i bytes, __m256i vM,
+                                                                         __m256i vA)
+{
+    return _mm256_add_epi16(_mm256_mullo_epi16(_mm256_add_epi16(t, _mm256_cvtepu8_epi16(bytes)), vM), vA);
+}
+
+// Rows k..k+31 of the sixteen chunks of a block, turned: r[m] holds step
+// k+m of every chunk in its low half and step k+16+m in its high half.
+__attribute__((target("avx2"), always_inline)) inline void CargaFilas(const unsigned char* bloque, std::size_t k,
+                                                                         __m256i r[16])
+{
+#pragma GCC unroll 16
+    for (std::size_t l = 0; l < 16; ++l)
+        r[l] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bloque + l * Pasos + k));
+    Transpone2(r);
+}
+
+// The key bytes of steps j and j+16 of the sixteen chunks that start at
+// `inicio`: each state from 0 plus the start times M^step, its high byte.
+// Packing works within halves: [step j lanes 0-7, step j+16 lanes 0-7 |
+// 8-15, 8-15], put back in lane order.
+__attribute__((target("avx2"), always_inline)) inline __m256i Claves(const std::uint16_t (&desde0)[Pasos][Carriles],
+                                                                       std::size_t j, __m256i inicio)
+{
+    const __m256i e0 = _mm256_add_epi16(
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(desde0[j])),
+        _mm256_mullo_epi16(inicio, _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[j]))));
+    const __m256i e1 = _mm256_add_epi16(
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(desde0[j + 16])),
+        _mm256_mullo_epi16(inicio,
+                           _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[j + 16]))));
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(_mm256_srli_epi16(e0, 8), _mm256_srli_epi16(e1, 8)),
+                                    0xD8);
+}
+
+// Rows k..k+31 of a block deciphered with the key rows `q` (in the file's
+// order), and, with `marcar`, the line ends found in them.
+__attribute__((target("avx2"), always_inline)) inline void AplicaClaves(const unsigned char* in, unsigned char* out,
+                                                                           std::size_t k, const __m256i q[16],
+                                                                           bool marcar, std::uint64_t lf[Carriles],
+                                                                           std::uint64_t cr[Carriles])
+{
+    const __m256i saltos = _mm256_set1_epi8('\n');
+    const __m256i retornos = _mm256_set1_epi8('\r');
+#pragma GCC unroll 16
+    for (std::size_t l = 0; l < 16; ++l) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + l * Pasos + k));
+        const __m256i x = _mm256_xor_si256(c, q[l]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + l * Pasos + k), x);
+        if (marcar) {
+            lf[l] |= std::uint64_t(static_cast<std::uint32_t>(
+                         _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, saltos))))
+                     << k;
+            cr[l] |= std::uint64_t(static_cast<std::uint32_t>(
+                         _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, retornos))))
+                     << k;
+        }
+    }
+}
+
+// The true start states of a block's chunks from their end states `t`.
+__attribute__((target("avx2"), always_inline)) inline __m256i ArranquesAvx2(__m256i t, std::uint16_t& estado)
+{
+    alignas(32) std::uint16_t finales[Carriles];
+    alignas(32) std::uint16_t inicios[Carriles];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(finales), t);
+    estado = Arranques(finales, estado, inicios);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(inicios));
+}
+
 // 256-bit lanes: the sixteen chunks of a block in one register of 16-bit
 // lanes. A row of 32 bytes of each chunk is turned at once: the low halves
 // give the steps k..k+15, the high halves the steps k+16..k+31.
@@ -292,8 +372,6 @@ __attribute__((target("avx2"), always_inline)) inline void Transpone2(__m256i r[
 __attribute__((target("avx2"))) void DescifraAvx2(const unsigned char* in, unsigned char* out, std::size_t n,
                                                   std::uint16_t& estado, TMarcasLinea* marcas)
 {
-    const __m256i saltos = _mm256_set1_epi8('\n');
-    const __m256i retornos = _mm256_set1_epi8('\r');
     const __m256i vM = _mm256_set1_epi16(static_cast<short>(M));
     const __m256i vA = _mm256_set1_epi16(static_cast<short>(A));
     alignas(32) std::uint16_t desde0[2][Pasos][Carriles];
@@ -318,77 +396,33 @@ __attribute__((target("avx2"))) void DescifraAvx2(const unsigned char* in, unsig
             // before use whenever its pass runs.
             __m256i r[16] = {};
             __m256i q[16] = {};
-            if (primero) {
-#pragma GCC unroll 16
-                for (std::size_t l = 0; l < 16; ++l)
-                    r[l] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bin + l * Pasos + k));
-                Transpone2(r);
-            }
+            if (primero)
+                CargaFilas(bin, k, r);
 #pragma GCC unroll 16
             for (std::size_t m = 0; m < 16; ++m) {
                 if (primero) {
                     _mm256_store_si256(reinterpret_cast<__m256i*>(d0[k + m]), t);
-                    t = _mm256_add_epi16(
-                        _mm256_mullo_epi16(_mm256_add_epi16(t, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(r[m]))), vM),
-                        vA);
+                    t = PasoAvx2(t, _mm256_castsi256_si128(r[m]), vM, vA);
                 }
-                if (segundo) {
-                    const __m256i e0 = _mm256_add_epi16(
-                        _mm256_load_si256(reinterpret_cast<const __m256i*>(d1[k + m])),
-                        _mm256_mullo_epi16(sAnterior,
-                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[k + m]))));
-                    const __m256i e1 = _mm256_add_epi16(
-                        _mm256_load_si256(reinterpret_cast<const __m256i*>(d1[k + 16 + m])),
-                        _mm256_mullo_epi16(
-                            sAnterior,
-                            _mm256_load_si256(reinterpret_cast<const __m256i*>(PotenciasAnchas.v[k + 16 + m]))));
-                    // Packing works within halves: [step m lanes 0-7, step m+16 lanes 0-7 | 8-15, 8-15].
-                    q[m] = _mm256_permute4x64_epi64(
-                        _mm256_packus_epi16(_mm256_srli_epi16(e0, 8), _mm256_srli_epi16(e1, 8)), 0xD8);
-                }
+                if (segundo)
+                    q[m] = Claves(d1, k + m, sAnterior);
             }
             if (primero) {
 #pragma GCC unroll 16
                 for (std::size_t m = 0; m < 16; ++m) {
                     _mm256_store_si256(reinterpret_cast<__m256i*>(d0[k + 16 + m]), t);
-                    t = _mm256_add_epi16(
-                        _mm256_mullo_epi16(
-                            _mm256_add_epi16(t, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(r[m], 1))), vM),
-                        vA);
+                    t = PasoAvx2(t, _mm256_extracti128_si256(r[m], 1), vM, vA);
                 }
             }
             if (segundo) {
                 Transpone2(q);
-#pragma GCC unroll 16
-                for (std::size_t l = 0; l < 16; ++l) {
-                    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ain + l * Pasos + k));
-                    const __m256i x = _mm256_xor_si256(c, q[l]);
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aout + l * Pasos + k), x);
-                    if (marcas) {
-                        lf[l] |= std::uint64_t(static_cast<std::uint32_t>(
-                                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, saltos))))
-                                 << k;
-                        cr[l] |= std::uint64_t(static_cast<std::uint32_t>(
-                                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, retornos))))
-                                 << k;
-                    }
-                }
+                AplicaClaves(ain, aout, k, q, marcas != nullptr, lf, cr);
             }
         }
-        if (segundo && marcas) {
-            const std::size_t w = (b - 1) * Bloque / 64;
-            for (std::size_t l = 0; l < Carriles; ++l) {
-                marcas->saltos[w + l] = lf[l];
-                marcas->retornos[w + l] = cr[l];
-            }
-        }
-        if (primero) {
-            alignas(32) std::uint16_t finales[Carriles];
-            alignas(32) std::uint16_t inicios[Carriles];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(finales), t);
-            estado = Arranques(finales, estado, inicios);
-            sAnterior = _mm256_load_si256(reinterpret_cast<const __m256i*>(inicios));
-        }
+        if (segundo && marcas)
+            GuardaMarcas(*marcas, (b - 1) * Bloque / 64, lf, cr);
+        if (primero)
+            sAnterior = ArranquesAvx2(t, estado);
     }
     const std::size_t hechos = bloques * Bloque;
     TMarcasLinea resto;

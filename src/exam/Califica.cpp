@@ -173,7 +173,21 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
     if (total < 1 || !hoja.Listo())
         return Falla("La hoja no tiene posiciones");
     promedio_ = promedio;
+    double media = 0, desviacion = 0;
+    if (!LeeSecciones(hoja, archNormas, archSecciones, media, desviacion))
+        return false;
+    CuentaRespuestas(hoja);
+    SumaSecciones();
+    puntajeExamen_ = PuntajeEstandar(puntajeBruto_, media, desviacion);
+    if (!PuntuaFinal(mediaPromedio, desvPromedio, pesoExamen, pesoPromedio))
+        return false;
+    calificado_ = true;
+    return true;
+}
 
+bool TCalificacion::LeeSecciones(const TPermuta& hoja, const std::string& archNormas,
+                                 const std::string& archSecciones, double& media, double& desviacion)
+{
     TLineas secciones, normas;
     try {
         DecryptFromFile(archSecciones, hoja.Llave(), secciones);
@@ -185,19 +199,24 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
     int numExamen = 0;
     if (!TextoAEntero(hoja.NumExamen(), numExamen))
         return Falla("Numero de examen no numerico: " + hoja.NumExamen());
-    double media = 0, desviacion = 0;
     TFalloTablas fallo;
     if (!LeeTablas(normas, secciones, numExamen, media, desviacion, secciones_, fallo))
         return Falla(fallo.Texto);
     // Sections that claim items the sheet does not have describe another
     // exam: the scores would be those of the wrong tables.
+    const int total = hoja.Total_Reactivos();
     int cubiertos = 0;
     for (const TRegSeccion& s : secciones_)
         cubiertos = std::max(cubiertos, s.Ultimo);
     if (cubiertos > total)
         return Falla("Las secciones del examen " + hoja.NumExamen() + " cubren " + std::to_string(cubiertos) +
                      " reactivos y la hoja tiene " + std::to_string(total));
+    return true;
+}
 
+void TCalificacion::CuentaRespuestas(const TPermuta& hoja)
+{
+    const int total = hoja.Total_Reactivos();
     for (int n = 1; n <= total; ++n) {
         const int b = hoja.NumReactivo(n);
         const int r = hoja.Respuesta(n);
@@ -219,7 +238,10 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
             break;
         }
     }
+}
 
+void TCalificacion::SumaSecciones()
+{
     for (TRegSeccion& s : secciones_) {
         s.Puntaje = s.Aciertos - s.Errores * 0.25;
         totalOmitidas_ += s.Omitidas;
@@ -230,8 +252,10 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
     puntajeBruto_ = totalAciertos_ - totalErrores_ * 0.25;
     if (puntajeBruto_ < 0)
         puntajeBruto_ = 0;
-    puntajeExamen_ = PuntajeEstandar(puntajeBruto_, media, desviacion);
+}
 
+bool TCalificacion::PuntuaFinal(double mediaPromedio, double desvPromedio, double pesoExamen, double pesoPromedio)
+{
     if (promedio_ > 0) {
         if (promedio_ >= 10) {
             puntajePromedio_ = 800;
@@ -246,6 +270,5 @@ bool TCalificacion::Califica(const TPermuta& hoja, const std::string& archNormas
         puntajePromedio_ = 0;
         puntajeFinal_ = puntajeExamen_;
     }
-    calificado_ = true;
     return true;
 }

@@ -94,6 +94,18 @@ public:
 private:
     void Limpia();
     bool Falla(const std::string& error);
+    // The steps of Califica, in order. The exam's sections and the mean and
+    // deviation of its norms; false (and Error set) when the tables cannot
+    // be read or do not fit the sheet.
+    bool LeeSecciones(const TPermuta& hoja, const std::string& archNormas, const std::string& archSecciones,
+                      double& media, double& desviacion);
+    // Every position's answer counted in the section of its item.
+    void CuentaRespuestas(const TPermuta& hoja);
+    // Each section's score, the totals and the raw score.
+    void SumaSecciones();
+    // The average's score and the final score; false (and Error set) when
+    // the averages' deviation is 0.
+    bool PuntuaFinal(double mediaPromedio, double desvPromedio, double pesoExamen, double pesoPromedio);
 
     bool calificado_ = false;
     std::string error_;

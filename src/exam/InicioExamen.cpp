@@ -138,10 +138,12 @@ TInicio TInicioExamen::Ejecuta()
     grabador_ = std::make_shared<TGrabadorHoja>(*hoja_);
     // Until the exam window takes the sheet over, a save of the start that
     // fails once written is told as any failed save of the results folder;
-    // the backup copy of a new sheet is not looked at.
-    grabador_->OnErrorGrabacion = [principal](const std::string& archivo, const std::string&) {
-        if (archivo == principal)
-            ShowMessage("No se pueden grabar los resultados en : " + archivo, TipoMensaje::Error);
+    // the backup copy of a new sheet is not looked at. The report is copied:
+    // the saver may outlive this start.
+    grabador_->OnErrorGrabacion = [principal, informa = OnErrorGrabacion](const std::string& archivo,
+                                                                          const std::string&) {
+        if (archivo == principal && informa)
+            informa("No se pueden grabar los resultados en : " + archivo, TipoMensaje::Error);
     };
     banco_ = std::make_shared<TReactivo>();
     banco_->SetLlave(llave_);

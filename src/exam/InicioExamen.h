@@ -27,14 +27,16 @@
 // between the two attempts at saving, and what the draw says when it cannot
 // draw (an unreadable permutation file). They are returned with the outcome
 // and the caller shows them first. A save of the start that fails once
-// written is still shown from here, when it is reported, until the exam
-// window takes the sheet's saves over.
+// written is known only later, on the user-interface thread: until the exam
+// window takes the sheet's saves over, it is reported to the caller through
+// OnErrorGrabacion, with the message the caller shows.
 #pragma once
 
 #include "datafiles/Lineas.h"
 #include "platform/Plataforma.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -94,6 +96,14 @@ public:
 
     // Runs the start for the applicant of the session's record.
     TInicio Comienza();
+
+    // Set before Comienza. Called on the user-interface thread when the new
+    // sheet's save to the results folder fails once written, with the
+    // message (Windows-1252) to show in a box of kind `tipo`; the backup
+    // copy is not reported. It keeps being called after the start has
+    // returned, until the exam window takes the sheet's saves over, so it
+    // must not refer to the start itself.
+    std::function<void(const std::string& mensaje, TipoMensaje tipo)> OnErrorGrabacion;
 
 private:
     TInicio Ejecuta();

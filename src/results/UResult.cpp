@@ -103,17 +103,36 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     Image1->setPixmap(Marco());
     Image1->lower();
 
-    SalirExamenBtn->setObjectName(QStringLiteral("SalirExamenBtn"));
-    SalirExamenBtn->setGeometry(411, 415, 116, 36);
-    SalirExamenBtn->setFont(Fuente(QStringLiteral("Arial"), 16, true));
-    SalirExamenBtn->SetFace(QColor(0xFF, 0x00, 0x00), Qt::white, Qt::black);
-    connect(SalirExamenBtn, &TLMDSpeedButton::OnClick, this, [this] {
+    ConstruyeBotones();
+    PanelHistoria->setGeometry(VisorResult->geometry());
+    PanelHistoria->hide();
+    PanelHistoria->Tabla()->setFocusPolicy(Qt::StrongFocus);
+    OrdenDeTeclado();
+
+    // Key preview: the window sees every key of its views first.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    FormCreate();
+}
+
+void TFResult::AlPulsar(TLMDSpeedButton* boton, void (TFResult::*manejador)())
+{
+    connect(boton, &TLMDSpeedButton::OnClick, this, [this, manejador] {
         try {
-            LMDButton1Click();
+            (this->*manejador)();
         } catch (const std::exception& e) {
             MuestraExcepcion(e);
         }
     });
+}
+
+void TFResult::ConstruyeBotones()
+{
+    SalirExamenBtn->setObjectName(QStringLiteral("SalirExamenBtn"));
+    SalirExamenBtn->setGeometry(411, 415, 116, 36);
+    SalirExamenBtn->setFont(Fuente(QStringLiteral("Arial"), 16, true));
+    SalirExamenBtn->SetFace(QColor(0xFF, 0x00, 0x00), Qt::white, Qt::black);
+    AlPulsar(SalirExamenBtn, &TFResult::LMDButton1Click);
 
     RevisarBtn->setObjectName(QStringLiteral("RevisarBtn"));
     RevisarBtn->setGeometry(289, 415, 116, 36);
@@ -123,32 +142,20 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     RevisarBtn->setAccessibleDescription(
         QString::fromUtf8("Revisa cada pregunta con tu respuesta y la correcta; tecla R"));
     RevisarBtn->hide();
-    connect(RevisarBtn, &TLMDSpeedButton::OnClick, this, [this] {
-        try {
-            RevisarBtnClick();
-        } catch (const std::exception& e) {
-            MuestraExcepcion(e);
-        }
-    });
+    AlPulsar(RevisarBtn, &TFResult::RevisarBtnClick);
 
     HistoriaBtn->setObjectName(QStringLiteral("HistoriaBtn"));
     HistoriaBtn->setGeometry(369, 415, 36, 36);
     HistoriaBtn->SetFace(Pizarra, Qt::white, Qt::black);
     HistoriaBtn->hide();
-    connect(HistoriaBtn, &TLMDSpeedButton::OnClick, this, [this] {
-        try {
-            HistoriaBtnClick();
-        } catch (const std::exception& e) {
-            MuestraExcepcion(e);
-        }
-    });
-    PanelHistoria->setGeometry(VisorResult->geometry());
-    PanelHistoria->hide();
-    PanelHistoria->Tabla()->setFocusPolicy(Qt::StrongFocus);
+    AlPulsar(HistoriaBtn, &TFResult::HistoriaBtnClick);
+}
 
-    // Keyboard: Tab goes from the report (where the focus starts, so that a
-    // screen reader reads it first) through the buttons shown ("Revisar",
-    // the history's, "Cerrar") and back; the legend and the picture take no
+void TFResult::OrdenDeTeclado()
+{
+    // Tab goes from the report (where the focus starts, so that a screen
+    // reader reads it first) through the buttons shown ("Revisar", the
+    // history's, "Cerrar") and back; the legend and the picture take no
     // focus.
     VisorResult->setFocusPolicy(Qt::StrongFocus);
     VisorLeyenda->setFocusPolicy(Qt::NoFocus);
@@ -158,11 +165,6 @@ TFResult::TFResult(TSesion& sesion, QWidget* parent)
     setTabOrder(RevisarBtn, HistoriaBtn);
     setTabOrder(HistoriaBtn, SalirExamenBtn);
     setTabOrder(SalirExamenBtn, PanelHistoria->Tabla());
-
-    // Key preview: the window sees every key of its views first.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
-    FormCreate();
 }
 
 TFResult::~TFResult()

@@ -89,6 +89,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The parts of the constructor: the three buttons, and the order Tab
+    // takes through the controls.
+    void ConstruyeBotones();
+    void OrdenDeTeclado();
+    // Connects `boton` to `manejador`; a failure that escapes it is shown
+    // as the default error report shows it.
+    void AlPulsar(TLMDSpeedButton* boton, void (TFResult::*manejador)());
     void FormCreate();
     // Scores, fills the two views and, as the settings say, prints and
     // writes the result file. A scoring failure or a result file that cannot

@@ -124,6 +124,24 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
       BtnSalir(Boton(this, "BtnSalir", 587, 252, "L", 13, 11)),
       Label1(Etiqueta(this, "Label1", QString::fromLatin1(quentil::compilado::Version)))
 {
+    ConstruyeVentana();
+    ConstruyeBusqueda();
+    ConstruyeVistas();
+    ConstruyeRegistro();
+    ConstruyeBotones();
+    ConstruyePiel();
+    Conecta();
+    // The applicant's data covers the registration fields; a registration
+    // hides it to uncover them.
+    Visor->raise();
+    Visor2->raise();
+    OrdenDeTeclado();
+    NombresAccesibles();
+    FormCreate();
+}
+
+void TFEntrada::ConstruyeVentana()
+{
     setObjectName(QStringLiteral("FEntrada"));
     setFixedSize(637, 490);
     setFont(Fuente(QStringLiteral("MS Sans Serif"), 11));
@@ -131,7 +149,10 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     p.setColor(QPalette::Window, Pizarra);
     setPalette(p);
     setAutoFillBackground(true);
+}
 
+void TFEntrada::ConstruyeBusqueda()
+{
     edtFicha->setObjectName(QStringLiteral("edtFicha"));
     edtFicha->setGeometry(24, 29, 73, 25);
     edtFicha->setFont(Fuente(QStringLiteral("Arial"), 13));
@@ -140,7 +161,11 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     BtnBusca->setFont(Fuente(QStringLiteral("Arial"), 16, true));
     BtnBusca->SetFontColor(Qt::white);
     BtnBusca->setToolTip(QStringLiteral("Busca"));
+    BtnBusca->SetBotones(Arte(arte::TiraBoton));
+}
 
+void TFEntrada::ConstruyeVistas()
+{
     Visor->SetDefFontColor(Qt::white);
     Visor->SetViewImages(false);
     VisorInst->SetDefFontColor(Qt::white);
@@ -153,7 +178,10 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     Visor2->SetDefOverLinkColor(QColor(0x00, 0xFF, 0x00));
     Visor2->SetNoSelect(true);
     Visor2->hide();
+}
 
+void TFEntrada::ConstruyeRegistro()
+{
     lblNombre->move(68, 80);
     lblNombre->adjustSize();
     PonColorTexto(lblNombre, QColor(0xC0, 0xC0, 0xC0));
@@ -183,7 +211,10 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     // Empty until a registration fills it with the names of its list: the
     // layout's placeholder codes "1" to "0" were only ever read out by a
     // screen reader, never seen.
+}
 
+void TFEntrada::ConstruyeBotones()
+{
     EtiquetaDeBoton(lblContinuar, 503, 184);
     lblContinuar->hide();
     BtnInicia->setFont(Fuente(QStringLiteral("Wingdings"), 16));
@@ -200,13 +231,18 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     BtnSalir->SetFontColor(QColor(0x00, 0xFF, 0xFF));
     Label1->move(604, 388);
     Label1->adjustSize();
+}
 
-    BtnBusca->SetBotones(Arte(arte::TiraBoton));
+void TFEntrada::ConstruyePiel()
+{
     // The skin: the window's picture, its outline and the drag by the picture.
     image1->setObjectName(QStringLiteral("image1"));
     image1->SetPicture(Arte(arte::PielEntrada));
     image1->SetMask2(Mask2Entrada());
+}
 
+void TFEntrada::Conecta()
+{
     edtFicha->installEventFilter(this);
     connect(edtFicha, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtFichaChange(); }); });
     connect(edtNombre, &QLineEdit::textChanged, this, [this] { Protegido([this] { edtNombreChange(); }); });
@@ -219,16 +255,14 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     connect(BtnTutor, &TBtnCool::OnMouseUp, this, [this] { BtnTutorMouseUp(); });
     connect(lblSalir, &TEtiqueta::OnMouseUp, this, [this] { BtnSalirMouseUp(); });
     connect(BtnSalir, &TBtnCool::OnMouseUp, this, [this] { BtnSalirMouseUp(); });
+}
 
-    // The applicant's data covers the registration fields; a registration
-    // hides it to uncover them.
-    Visor->raise();
-    Visor2->raise();
-
-    // Keyboard: Tab goes through the fields and the round buttons in the
-    // order a person reads them; hidden or disabled ones are passed over.
-    // The views that only show text take no focus, but the ones a person may
-    // select from take it by a click; the tutor text takes it to be scrolled.
+void TFEntrada::OrdenDeTeclado()
+{
+    // Tab goes through the fields and the round buttons in the order a
+    // person reads them; hidden or disabled ones are passed over. The views
+    // that only show text take no focus, but the ones a person may select
+    // from take it by a click; the tutor text takes it to be scrolled.
     Visor->setFocusPolicy(Qt::ClickFocus);
     VisorInst->setFocusPolicy(Qt::ClickFocus);
     Visor1->setFocusPolicy(Qt::NoFocus);
@@ -238,7 +272,10 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
         setTabOrder(orden[i - 1], orden[i]);
     EntraSinSeleccionar(edtFicha);
     EntraSinSeleccionar(edtNombre);
+}
 
+void TFEntrada::NombresAccesibles()
+{
     // What a screen reader calls each control: the captions beside them,
     // and names for the two that have none on screen.
     lblNombre->setBuddy(edtNombre);
@@ -248,7 +285,6 @@ TFEntrada::TFEntrada(TSesion& sesion, const std::string& errorDeCarga, QWidget* 
     lblSalir->setBuddy(BtnSalir);
     edtFicha->setAccessibleName(QStringLiteral("Número de ficha"));
     BtnBusca->setAccessibleName(QStringLiteral("Buscar"));
-    FormCreate();
 }
 
 TFEntrada::~TFEntrada() { FormDestroy(); }
@@ -616,6 +652,9 @@ void TFEntrada::ComienzaExamen()
     sesion_.PonAspirante(acceso_.Registro());
     acceso_.AplicaTiempo();
     TInicioExamen inicio(sesion_, llaveDatos_);
+    // A save of the start that fails once written is shown when it is known,
+    // until the exam window takes the sheet's saves over.
+    inicio.OnErrorGrabacion = [](const std::string& mensaje, TipoMensaje tipo) { ShowMessage(mensaje, tipo); };
     const TInicio resultado = inicio.Comienza();
     for (const auto& [texto, tipo] : resultado.Avisos)
         ShowMessage(texto, tipo);

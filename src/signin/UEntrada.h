@@ -61,6 +61,17 @@ protected:
     bool focusNextPrevChild(bool siguiente) override;
 
 private:
+    // The parts of the constructor, each the building of one group of
+    // controls, in the order they run.
+    void ConstruyeVentana();
+    void ConstruyeBusqueda();
+    void ConstruyeVistas();
+    void ConstruyeRegistro();
+    void ConstruyeBotones();
+    void ConstruyePiel();
+    void Conecta();
+    void OrdenDeTeclado();
+    void NombresAccesibles();
     void FormCreate();
     void FormActivate();
     void FormDestroy();

@@ -42,6 +42,97 @@ std::string Comillas(const std::string& valor)
     return r + "'";
 }
 
+void SaltaEspacios(const std::string& texto, std::size_t& i)
+{
+    while (i < texto.size() && Espacio(texto[i]))
+        ++i;
+}
+
+// The keyword at `i` and the "=" after it; `i` ends past the "=" and the
+// blanks after it.
+std::string LeeClave(const std::string& texto, std::size_t& i)
+{
+    const std::size_t n = texto.size();
+    const std::size_t inicio = i;
+    while (i < n && texto[i] != '=' && !Espacio(texto[i]))
+        ++i;
+    const std::string clave = texto.substr(inicio, i - inicio);
+    SaltaEspacios(texto, i);
+    if (i == n || texto[i] != '=')
+        throw EAlmacen("CONEXION: \"" + clave + "\" is not followed by \"=\"");
+    ++i;
+    SaltaEspacios(texto, i);
+    return clave;
+}
+
+// The value at `i`, quoted or up to the next blank, its backslashes undone.
+std::string LeeValor(const std::string& texto, std::size_t& i, const std::string& clave)
+{
+    const std::size_t n = texto.size();
+    std::string valor;
+    if (i < n && texto[i] == '\'') {
+        ++i;
+        while (i < n) {
+            if (texto[i] == '\\' && i + 1 < n) {
+                valor += texto[i + 1];
+                i += 2;
+            } else if (texto[i] == '\'') {
+                ++i;
+                return valor;
+            } else {
+                valor += texto[i++];
+            }
+        }
+        throw EAlmacen("CONEXION: the quoted value of " + clave + " has no closing quote");
+    }
+    while (i < n && !Espacio(texto[i])) {
+        if (texto[i] == '\\' && i + 1 < n)
+            ++i;
+        valor += texto[i++];
+    }
+    return valor;
+}
+
+// Refuses a pair without a keyword, a password and a keyword given twice.
+void CompruebaClave(const std::string& clave, std::vector<std::string>& vistas)
+{
+    if (clave.empty())
+        throw EAlmacen("CONEXION: a value without a keyword");
+    if (clave == "password" || clave == "sslpassword")
+        throw EAlmacen("CONEXION must not carry a password (" + clave +
+                       "=): put it in the user's ~/.pgpass file or a service file, where libpq finds it");
+    if (std::find(vistas.begin(), vistas.end(), clave) != vistas.end())
+        throw EAlmacen("CONEXION: " + clave + " is given twice");
+    vistas.push_back(clave);
+}
+
+// Puts one checked pair where it belongs in `c`.
+void Asigna(TConexionPostgres& c, const std::string& clave, const std::string& valor)
+{
+    if (clave == "host") {
+        c.Host = valor;
+    } else if (clave == "port") {
+        long puerto = 0;
+        if (!EnteroPositivo(valor, 65535, puerto))
+            throw EAlmacen("CONEXION: port=\"" + valor + "\" is not a port number (1 to 65535)");
+        c.Puerto = static_cast<int>(puerto);
+    } else if (clave == "dbname") {
+        c.Base = valor;
+    } else if (clave == "user") {
+        c.Usuario = valor;
+    } else if (std::find(Pasan.begin(), Pasan.end(), clave) != Pasan.end()) {
+        long segundos = 0;
+        if (clave == "connect_timeout" && !EnteroPositivo(valor, 3600, segundos))
+            throw EAlmacen("CONEXION: connect_timeout=\"" + valor + "\" is not a number of seconds");
+        // The driver turns ";" into a blank in its connect options.
+        if (valor.find(';') != std::string::npos)
+            throw EAlmacen("CONEXION: the value of " + clave + " cannot hold \";\"");
+        c.Otras.emplace_back(clave, valor);
+    } else {
+        throw EAlmacen("CONEXION: unknown keyword \"" + clave + "\"");
+    }
+}
+
 }
 
 std::string TConexionPostgres::OpcionesConexion() const
@@ -69,78 +160,14 @@ TConexionPostgres LeeConexionPostgres(const std::string& texto)
     TConexionPostgres c;
     std::vector<std::string> vistas;
     std::size_t i = 0;
-    const std::size_t n = texto.size();
     while (true) {
-        while (i < n && Espacio(texto[i]))
-            ++i;
-        if (i == n)
+        SaltaEspacios(texto, i);
+        if (i == texto.size())
             break;
-        const std::size_t inicio = i;
-        while (i < n && texto[i] != '=' && !Espacio(texto[i]))
-            ++i;
-        const std::string clave = texto.substr(inicio, i - inicio);
-        while (i < n && Espacio(texto[i]))
-            ++i;
-        if (i == n || texto[i] != '=')
-            throw EAlmacen("CONEXION: \"" + clave + "\" is not followed by \"=\"");
-        ++i;
-        while (i < n && Espacio(texto[i]))
-            ++i;
-        std::string valor;
-        if (i < n && texto[i] == '\'') {
-            ++i;
-            bool cerrada = false;
-            while (i < n) {
-                if (texto[i] == '\\' && i + 1 < n) {
-                    valor += texto[i + 1];
-                    i += 2;
-                } else if (texto[i] == '\'') {
-                    ++i;
-                    cerrada = true;
-                    break;
-                } else {
-                    valor += texto[i++];
-                }
-            }
-            if (!cerrada)
-                throw EAlmacen("CONEXION: the quoted value of " + clave + " has no closing quote");
-        } else {
-            while (i < n && !Espacio(texto[i])) {
-                if (texto[i] == '\\' && i + 1 < n)
-                    ++i;
-                valor += texto[i++];
-            }
-        }
-        if (clave.empty())
-            throw EAlmacen("CONEXION: a value without a keyword");
-        if (clave == "password" || clave == "sslpassword")
-            throw EAlmacen("CONEXION must not carry a password (" + clave +
-                           "=): put it in the user's ~/.pgpass file or a service file, where libpq finds it");
-        if (std::find(vistas.begin(), vistas.end(), clave) != vistas.end())
-            throw EAlmacen("CONEXION: " + clave + " is given twice");
-        vistas.push_back(clave);
-        if (clave == "host") {
-            c.Host = valor;
-        } else if (clave == "port") {
-            long puerto = 0;
-            if (!EnteroPositivo(valor, 65535, puerto))
-                throw EAlmacen("CONEXION: port=\"" + valor + "\" is not a port number (1 to 65535)");
-            c.Puerto = static_cast<int>(puerto);
-        } else if (clave == "dbname") {
-            c.Base = valor;
-        } else if (clave == "user") {
-            c.Usuario = valor;
-        } else if (std::find(Pasan.begin(), Pasan.end(), clave) != Pasan.end()) {
-            long segundos = 0;
-            if (clave == "connect_timeout" && !EnteroPositivo(valor, 3600, segundos))
-                throw EAlmacen("CONEXION: connect_timeout=\"" + valor + "\" is not a number of seconds");
-            // The driver turns ";" into a blank in its connect options.
-            if (valor.find(';') != std::string::npos)
-                throw EAlmacen("CONEXION: the value of " + clave + " cannot hold \";\"");
-            c.Otras.emplace_back(clave, valor);
-        } else {
-            throw EAlmacen("CONEXION: unknown keyword \"" + clave + "\"");
-        }
+        const std::string clave = LeeClave(texto, i);
+        const std::string valor = LeeValor(texto, i, clave);
+        CompruebaClave(clave, vistas);
+        Asigna(c, clave, valor);
     }
     return c;
 }

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,18 +265,29 @@ TEST_F(InicioExamen, ConRespaldoLaHojaNuevaTambienVaALaCarpetaDeRespaldo)
     EXPECT_EQ(LeeBytes(s.CarpetaRespaldo + "1002.dat"), LeeBytes(Hoja()));
 }
 
-TEST_F(InicioExamen, UnaHojaNuevaQueNoSePuedeEscribirSeAvisaComoCualquierGrabacion)
+// The failure is known only once the start has returned; it is told to
+// whoever started, once, as any failed save of the results folder, and the
+// start itself shows no box.
+TEST_F(InicioExamen, UnaHojaNuevaQueNoSePuedeEscribirSeInformaAQuienComenzoSinMostrarNada)
 {
     s.CarpetaResultados = tmp / "NoHay/";
+    std::vector<std::pair<std::string, TipoMensaje>> informados;
     {
         TInicioExamen inicio(s, LlavePrueba);
+        inicio.OnErrorGrabacion = [&](const std::string& mensaje, TipoMensaje tipo) {
+            informados.emplace_back(mensaje, tipo);
+        };
         const TInicio r = inicio.Comienza();
         ASSERT_TRUE(r.Listo()) << r.Mensaje;
-        // The write happens once the start has returned to the event loop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !plataforma.mensajes.empty(); }));
+        EXPECT_TRUE(informados.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !informados.empty(); }));
+        TerminaGrabaciones();
+        QCoreApplication::processEvents();
     }
-    EXPECT_EQ(plataforma.Textos(),
-              std::vector<std::string>{"No se pueden grabar los resultados en : " + s.CarpetaResultados + "1002.dat"});
+    EXPECT_EQ(informados, (std::vector<std::pair<std::string, TipoMensaje>>{
+                              {"No se pueden grabar los resultados en : " + s.CarpetaResultados + "1002.dat",
+                               TipoMensaje::Error}}));
+    EXPECT_TRUE(plataforma.mensajes.empty());
 }
 
 TEST_F(InicioExamen, ElPromedioEsElCampoDelRegistroQueNombraLaConfiguracion)

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -320,6 +321,40 @@ TEST_F(Recorrido, SinGrabarNadaNoSeEscribeNingunaHojaYSeSorteaOtraVez)
     Entra("1002");
     EXPECT_TRUE(examen().isVisible());
     EXPECT_TRUE(plataforma.mensajes.empty());
+}
+
+// A new sheet whose save fails once written: the sign-in window, which
+// started the exam, shows it while it still has the sheet's saves; once the
+// exam window has taken them over, that window shows it. Either way once,
+// as an error box with the results folder's message.
+class HojaSinEscribir : public Recorrido, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Recorrido, HojaSinEscribir, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LaMuestraElExamen" : "LaMuestraLaEntrada"; });
+
+TEST_P(HojaSinEscribir, SuFalloSeMuestraUnaSolaVez)
+{
+    const bool alExamen = GetParam();
+    Instala();
+    Arranca();
+    std::vector<TExamenListo> retenidos;
+    if (!alExamen) {
+        // The exam goes nowhere yet: its saves stay with the start.
+        QObject::disconnect(&entrada(), &TFEntrada::ExamenListo, &examen(), &TFExamen::IniciaExamen);
+        QObject::connect(&entrada(), &TFEntrada::ExamenListo, &entrada(),
+                         [&](const TExamenListo& e) { retenidos.push_back(e); });
+    }
+    sesion.CarpetaResultados = tmp / "NoHay/";
+    Entra("1002");
+    EXPECT_EQ(examen().isVisible(), alExamen);
+    EXPECT_EQ(retenidos.size(), alExamen ? 0u : 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plataforma.mensajes.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TGrabaThread::Vivos() == 0; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u) << plataforma.mensajes[1].Utf8();
+    EXPECT_EQ(plataforma.mensajes[0].texto,
+              "No se pueden grabar los resultados en : " + sesion.CarpetaResultados + "1002.dat");
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::Error);
 }
 
 TEST_F(Recorrido, UnaHojaIlegibleSeApartaYSeReemplaza)
