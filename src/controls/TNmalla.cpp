@@ -598,91 +598,113 @@ void TNmalla::DibujaCelda(QPainter& p, int n, TModo modo)
         return;
     const QRect r = geometria_.Celda(n);
     const bool conValor = valores_[n] != 0;
-    QColor tinta = fontColor_;
-
-    if (esquema_.Activo()) {
-        const bool vigente = modo == Vigente;
-        p.fillRect(r, vigente ? esquema_.Texto : esquema_.Fondo);
-        p.fillRect(r.adjusted(0, 0, 0, -(r.height() - 1)), esquema_.Texto);
-        p.fillRect(r.left(), r.top(), 1, r.height(), esquema_.Texto);
-        p.fillRect(r.left(), r.bottom(), r.width(), 1, esquema_.Texto);
-        p.fillRect(r.right(), r.top(), 1, r.height(), esquema_.Texto);
-        if (conValor && !vigente) {
-            // Answered: a frame three pixels thick.
-            const QRect dentro = r.adjusted(1, 1, -1, -1);
-            p.fillRect(dentro.left(), dentro.top(), 2, dentro.height(), esquema_.Texto);
-            p.fillRect(dentro.left(), dentro.top(), dentro.width(), 2, esquema_.Texto);
-            p.fillRect(dentro.left(), dentro.bottom() - 1, dentro.width(), 2, esquema_.Texto);
-            p.fillRect(dentro.right() - 1, dentro.top(), 2, dentro.height(), esquema_.Texto);
-        }
-        tinta = vigente ? esquema_.Fondo : esquema_.Texto;
-    } else if (!tira_.Vacia()) {
-        const int cuadro = modo == Vigente ? 2 : (modo == Levantada ? 0 : 1) + (conValor ? 3 : 0);
-        // The frame replaces the cell's pixels, as a plain copy would.
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        const double escala = imagen_.devicePixelRatio();
-        if (escala == 1.0) {
-            p.drawImage(r.topLeft(), tira_.Cuadro(cuadro, r.size()));
-        } else {
-            // Every cell gets the same frame, scaled once and smoothly, at
-            // the pixel where its cell starts: stretched as part of one
-            // picture, each cell's edges came out one or two pixels wide.
-            p.save();
-            p.setWorldTransform(QTransform::fromScale(1 / escala, 1 / escala));
-            p.drawImage(QPoint(qRound(r.x() * escala), qRound(r.y() * escala)), CuadroEscalado(cuadro, r.size(), escala));
-            p.restore();
-        }
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (conValor)
-            tinta = Qt::black;
-    } else {
-        const QPalette& pal = palette();
-        QColor relleno = color_;
-        if (modo == Vigente) {
-            relleno = QColor(0x80, 0x80, 0x80);
-            tinta = pal.color(QPalette::Active, QPalette::HighlightedText);
-        } else if (conValor) {
-            relleno = pal.color(QPalette::Active, QPalette::Highlight);
-            tinta = pal.color(QPalette::Active, QPalette::HighlightedText);
-        }
-        p.fillRect(r, relleno);
-        const QColor sombra = pal.color(QPalette::Active, QPalette::Shadow);
-        const QColor arribaIzq = modo == Hundida ? sombra : QColor(Qt::white);
-        const QColor abajoDer = modo == Hundida ? pal.color(QPalette::Active, QPalette::Midlight) : sombra;
-        // Left and top first, so that bottom and right own the far corners.
-        p.fillRect(r.left(), r.top(), 1, r.height(), arribaIzq);
-        p.fillRect(r.left(), r.top(), r.width(), 1, arribaIzq);
-        p.fillRect(r.left(), r.bottom(), r.width(), 1, abajoDer);
-        p.fillRect(r.right(), r.top(), 1, r.height(), abajoDer);
-    }
-
-    if (tintes_[n].isValid() && esquema_.Activo())
-        p.fillRect(r.left() + 3, r.bottom() - 4, r.width() - 6, 2, tintes_[n]);
-    else if (tintes_[n].isValid())
-        p.fillRect(r.adjusted(3, 3, -3, -3), tintes_[n]);
-
+    QColor tinta;
+    if (esquema_.Activo())
+        tinta = DibujaCajaEsquema(p, r, modo, conValor);
+    else if (!tira_.Vacia())
+        tinta = DibujaCuadroTira(p, r, modo, conValor);
+    else
+        tinta = DibujaCajaRelieve(p, r, modo, conValor);
+    DibujaTinte(p, r, n);
+    // A value of 5 wears a red bar in every mode.
     if (valores_[n] == 5)
         p.fillRect(r.left() + 3, r.top() + 2, geometria_.ancho - 7, 2, Qt::red);
-
-    if (n <= habilitados_ && marcas_[n] && n < 1000) {
-        const int sangria = n < 10 ? 7 : (n < 100 ? 4 : 3);
-        p.setPen(tinta);
-        if (esquema_.Activo()) {
-            // Crisp digits: every pixel of them in the scheme's colour.
-            QFont nitida = font();
-            nitida.setStyleStrategy(QFont::NoAntialias);
-            p.setFont(nitida);
-            p.drawText(QRect(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), r.size()),
-                       Qt::AlignLeft | Qt::AlignTop, QString::number(n));
-            p.setFont(font());
-        } else {
-            p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
-        }
-    }
-
+    if (n <= habilitados_ && marcas_[n] && n < 1000)
+        DibujaNumero(p, r, n, tinta);
     // Drawn last, so that no mode, value or number hides it.
     if (banderas_[n])
         DibujaBandera(p, r);
+}
+
+QColor TNmalla::DibujaCajaEsquema(QPainter& p, const QRect& r, TModo modo, bool conValor)
+{
+    const bool vigente = modo == Vigente;
+    p.fillRect(r, vigente ? esquema_.Texto : esquema_.Fondo);
+    p.fillRect(r.adjusted(0, 0, 0, -(r.height() - 1)), esquema_.Texto);
+    p.fillRect(r.left(), r.top(), 1, r.height(), esquema_.Texto);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, esquema_.Texto);
+    p.fillRect(r.right(), r.top(), 1, r.height(), esquema_.Texto);
+    if (conValor && !vigente) {
+        // Answered: a frame three pixels thick.
+        const QRect dentro = r.adjusted(1, 1, -1, -1);
+        p.fillRect(dentro.left(), dentro.top(), 2, dentro.height(), esquema_.Texto);
+        p.fillRect(dentro.left(), dentro.top(), dentro.width(), 2, esquema_.Texto);
+        p.fillRect(dentro.left(), dentro.bottom() - 1, dentro.width(), 2, esquema_.Texto);
+        p.fillRect(dentro.right() - 1, dentro.top(), 2, dentro.height(), esquema_.Texto);
+    }
+    return vigente ? esquema_.Fondo : esquema_.Texto;
+}
+
+QColor TNmalla::DibujaCuadroTira(QPainter& p, const QRect& r, TModo modo, bool conValor)
+{
+    const int cuadro = modo == Vigente ? 2 : (modo == Levantada ? 0 : 1) + (conValor ? 3 : 0);
+    // The frame replaces the cell's pixels, as a plain copy would.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const double escala = imagen_.devicePixelRatio();
+    if (escala == 1.0) {
+        p.drawImage(r.topLeft(), tira_.Cuadro(cuadro, r.size()));
+    } else {
+        // Every cell gets the same frame, scaled once and smoothly, at
+        // the pixel where its cell starts: stretched as part of one
+        // picture, each cell's edges came out one or two pixels wide.
+        p.save();
+        p.setWorldTransform(QTransform::fromScale(1 / escala, 1 / escala));
+        p.drawImage(QPoint(qRound(r.x() * escala), qRound(r.y() * escala)), CuadroEscalado(cuadro, r.size(), escala));
+        p.restore();
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return conValor ? QColor(Qt::black) : fontColor_;
+}
+
+QColor TNmalla::DibujaCajaRelieve(QPainter& p, const QRect& r, TModo modo, bool conValor)
+{
+    const QPalette& pal = palette();
+    QColor relleno = color_;
+    QColor tinta = fontColor_;
+    if (modo == Vigente) {
+        relleno = QColor(0x80, 0x80, 0x80);
+        tinta = pal.color(QPalette::Active, QPalette::HighlightedText);
+    } else if (conValor) {
+        relleno = pal.color(QPalette::Active, QPalette::Highlight);
+        tinta = pal.color(QPalette::Active, QPalette::HighlightedText);
+    }
+    p.fillRect(r, relleno);
+    const QColor sombra = pal.color(QPalette::Active, QPalette::Shadow);
+    const QColor arribaIzq = modo == Hundida ? sombra : QColor(Qt::white);
+    const QColor abajoDer = modo == Hundida ? pal.color(QPalette::Active, QPalette::Midlight) : sombra;
+    // Left and top first, so that bottom and right own the far corners.
+    p.fillRect(r.left(), r.top(), 1, r.height(), arribaIzq);
+    p.fillRect(r.left(), r.top(), r.width(), 1, arribaIzq);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, abajoDer);
+    p.fillRect(r.right(), r.top(), 1, r.height(), abajoDer);
+    return tinta;
+}
+
+void TNmalla::DibujaTinte(QPainter& p, const QRect& r, int n)
+{
+    if (!tintes_[n].isValid())
+        return;
+    if (esquema_.Activo())
+        p.fillRect(r.left() + 3, r.bottom() - 4, r.width() - 6, 2, tintes_[n]);
+    else
+        p.fillRect(r.adjusted(3, 3, -3, -3), tintes_[n]);
+}
+
+void TNmalla::DibujaNumero(QPainter& p, const QRect& r, int n, const QColor& tinta)
+{
+    const int sangria = n < 10 ? 7 : (n < 100 ? 4 : 3);
+    p.setPen(tinta);
+    if (esquema_.Activo()) {
+        // Crisp digits: every pixel of them in the scheme's colour.
+        QFont nitida = font();
+        nitida.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(nitida);
+        p.drawText(QRect(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), r.size()),
+                   Qt::AlignLeft | Qt::AlignTop, QString::number(n));
+        p.setFont(font());
+    } else {
+        p.drawStaticText(QPoint(r.left() + xdist_ + sangria, r.top() + ydist_ + 5), Numero(n));
+    }
 }
 
 const QStaticText& TNmalla::Numero(int n)

@@ -209,6 +209,13 @@ private:
     void DibujaCelda(QPainter& p, int n, TModo modo);
     void DibujaTodas(QPainter& p);
     void DibujaBandera(QPainter& p, const QRect& r);
+    // A cell's box in each look, as `modo` and its value make it; each
+    // answers the colour of the cell's number.
+    QColor DibujaCajaEsquema(QPainter& p, const QRect& r, TModo modo, bool conValor);
+    QColor DibujaCuadroTira(QPainter& p, const QRect& r, TModo modo, bool conValor);
+    QColor DibujaCajaRelieve(QPainter& p, const QRect& r, TModo modo, bool conValor);
+    void DibujaTinte(QPainter& p, const QRect& r, int n);
+    void DibujaNumero(QPainter& p, const QRect& r, int n, const QColor& tinta);
     const QStaticText& Numero(int n);
     void Copia();
     void ReiniciaCeldas();
