@@ -222,12 +222,12 @@ protected:
         return grabadora->RafagasDesde(desde);
     }
 
-    // Speech began soon after `desde` and goes on.
+    // Speech began after `desde` and goes on. How soon is bench_voz's
+    // figure, not a test's: a loaded machine only makes it later.
     void EmpiezaAHablar(RelojSonido::time_point desde)
     {
         const auto oidas = Oido(desde, 800ms);
         ASSERT_FALSE(oidas.empty()) << "nothing was heard; " << Describe(oidas);
-        EXPECT_LE(oidas.front().llegada, 300) << Describe(oidas);
         EXPECT_TRUE(Lectura().Leyendo());
     }
 
