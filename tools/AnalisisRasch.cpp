@@ -402,72 +402,98 @@ TRasch EstimaRasch(const std::vector<std::uint8_t>& celdas, std::size_t filas, s
 
 namespace {
 
-TRasch Estima(const TSumas& sumas, std::size_t columnas)
+// The conditional scores: n[r] persons with raw score r (0 < r < k) and
+// s[i] right answers to item i among them; returns how many persons that is.
+std::size_t Marginales(const TSumas& sumas, std::vector<double>& n, std::vector<double>& s)
 {
-    TRasch res = Vacio(columnas);
     const std::size_t k = sumas.k;
-    const std::vector<std::size_t>& indice = sumas.indice;
-    const std::vector<double>& c = sumas.c;
-    res.Personas = sumas.personas;
-    std::vector<double> n(k + 1, 0.0), s(k, 0.0);
+    n.assign(k + 1, 0.0);
+    s.assign(k, 0.0);
     std::size_t estimados = 0;
     for (std::size_t r = 1; r < k; ++r) {
         n[r] = static_cast<double>(sumas.personas[r]);
         estimados += sumas.personas[r];
         for (std::size_t i = 0; i < k; ++i)
-            s[i] += c[r * k + i];
+            s[i] += sumas.c[r * k + i];
     }
-    res.Estimados = estimados;
+    return estimados;
+}
 
-    Cml cml(s, n);
+// The start values: each item's log-odds of a wrong answer among the
+// persons estimated, centred.
+void ValoresIniciales(Cml& cml, const std::vector<double>& s, double total)
+{
+    const std::size_t k = s.size();
     cml.beta.resize(k);
-    const double total = static_cast<double>(estimados);
     for (std::size_t i = 0; i < k; ++i)
         cml.beta[i] = std::log((total - s[i]) / s[i]);
     Centra(cml.beta);
-    if (!cml.Calcula())
-        return res;
+}
 
-    // With many items the information is nearly diagonal and the cheap
-    // diagonal step converges fast; full Newton steps finish the work.
-    std::vector<double> paso(k);
-    if (k > 40) {
-        double antes = std::numeric_limits<double>::infinity();
-        for (int vuelta = 0; vuelta < 200; ++vuelta) {
-            for (std::size_t i = 0; i < k; ++i)
-                paso[i] = cml.Gradiente(i) / cml.Diagonal(i);
-            const double mayor = Mayor(paso);
-            if (!(mayor < antes) || mayor > 1)
-                break;
-            antes = mayor;
-            for (std::size_t i = 0; i < k; ++i)
-                cml.beta[i] += paso[i];
-            Centra(cml.beta);
-            if (!cml.Calcula())
-                return res;
-            if (mayor < 1e-6)
-                break;
-        }
+// With many items the information is nearly diagonal and the cheap
+// diagonal step converges fast, until it stops shrinking; false when a
+// value overflows.
+bool PasosDiagonales(Cml& cml, std::size_t k, std::vector<double>& paso)
+{
+    double antes = std::numeric_limits<double>::infinity();
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        for (std::size_t i = 0; i < k; ++i)
+            paso[i] = cml.Gradiente(i) / cml.Diagonal(i);
+        const double mayor = Mayor(paso);
+        if (!(mayor < antes) || mayor > 1)
+            break;
+        antes = mayor;
+        for (std::size_t i = 0; i < k; ++i)
+            cml.beta[i] += paso[i];
+        Centra(cml.beta);
+        if (!cml.Calcula())
+            return false;
+        if (mayor < 1e-6)
+            break;
     }
-    for (int vuelta = 0; vuelta < 50 && !res.Convergio; ++vuelta) {
+    return true;
+}
+
+// Steps along `paso` from `previo`, halving it until the log-likelihood
+// does not fall; returns the fraction of the step taken.
+double BuscaEnLinea(Cml& cml, const std::vector<double>& previo, const std::vector<double>& paso, double antes)
+{
+    const std::size_t k = previo.size();
+    double t = 1;
+    for (int mitad = 0; mitad < 30; ++mitad, t /= 2) {
+        for (std::size_t i = 0; i < k; ++i)
+            cml.beta[i] = previo[i] + t * paso[i];
+        Centra(cml.beta);
+        if (cml.Calcula() && cml.LogVerosimilitud() >= antes - 1e-9 * std::abs(antes))
+            break;
+    }
+    return t;
+}
+
+// Newton steps with a line search until the step taken is below 1e-10;
+// false when that does not happen within 50 steps or the information stops
+// being positive definite.
+bool IteraNewton(Cml& cml, std::size_t k, std::vector<double>& paso)
+{
+    for (int vuelta = 0; vuelta < 50; ++vuelta) {
         if (!PasoNewton(cml, k, paso))
-            return res;
+            return false;
         const double antes = cml.LogVerosimilitud();
         const std::vector<double> previo = cml.beta;
-        double t = 1;
-        for (int mitad = 0; mitad < 30; ++mitad, t /= 2) {
-            for (std::size_t i = 0; i < k; ++i)
-                cml.beta[i] = previo[i] + t * paso[i];
-            Centra(cml.beta);
-            if (cml.Calcula() && cml.LogVerosimilitud() >= antes - 1e-9 * std::abs(antes))
-                break;
-        }
-        res.Convergio = Mayor(paso) * t < 1e-10;
+        const double t = BuscaEnLinea(cml, previo, paso, antes);
+        if (Mayor(paso) * t < 1e-10)
+            return true;
     }
-    if (!res.Convergio)
-        return res;
+    return false;
+}
 
-    // Standard errors under the sum-0 normalisation.
+// The standard errors of the difficulties under the sum-0 normalisation:
+// the covariance of the free parameters (the first fixed at 0) is the
+// inverse information; the delta method carries it to the centred ones,
+//   Var(b_i - mean b) = C_ii - 2 (row sum of C)_i / k + (sum of C) / k^2.
+// A covariance left at 0 when the information is not positive definite.
+std::vector<double> ErroresCentrados(const Cml& cml, std::size_t k)
+{
     const std::size_t m = k - 1;
     std::vector<double> libre;
     std::vector<double> cov(k * k, 0.0);
@@ -489,29 +515,66 @@ TRasch Estima(const TSumas& sumas, std::size_t columnas)
         todo += fila[i];
     }
     const double kd = static_cast<double>(k);
+    std::vector<double> error(k);
+    for (std::size_t i = 0; i < k; ++i)
+        error[i] = std::sqrt(cov[i * k + i] - 2 * fila[i] / kd + todo / (kd * kd));
+    return error;
+}
 
+// The infit and outfit mean squares of item i, each person at the ability
+// of its raw score (grouped by score: the persons of one score share P).
+void AjusteReactivo(const TSumas& sumas, const std::vector<double>& n, const std::vector<double>& beta,
+                    const std::vector<double>& habilidad, std::size_t i, double total, double& infit,
+                    double& outfit)
+{
+    const std::size_t k = sumas.k;
+    double cuadrados = 0, varianza = 0, z2 = 0;
+    for (std::size_t r = 1; r < k; ++r) {
+        if (n[r] == 0)
+            continue;
+        const double p = 1 / (1 + std::exp(beta[i] - habilidad[r]));
+        const double w = p * (1 - p);
+        const double bien = sumas.c[r * k + i];
+        const double mal = n[r] - bien;
+        const double residuo = bien * (1 - p) * (1 - p) + mal * p * p;
+        cuadrados += residuo;
+        varianza += n[r] * w;
+        z2 += residuo / w;
+    }
+    infit = cuadrados / varianza;
+    outfit = z2 / total;
+}
+
+TRasch Estima(const TSumas& sumas, std::size_t columnas)
+{
+    TRasch res = Vacio(columnas);
+    const std::size_t k = sumas.k;
+    res.Personas = sumas.personas;
+    std::vector<double> n, s;
+    res.Estimados = Marginales(sumas, n, s);
+    const double total = static_cast<double>(res.Estimados);
+
+    Cml cml(s, n);
+    ValoresIniciales(cml, s, total);
+    if (!cml.Calcula())
+        return res;
+    // Diagonal steps first where they pay; full Newton steps finish the work.
+    std::vector<double> paso(k);
+    if (k > 40 && !PasosDiagonales(cml, k, paso))
+        return res;
+    res.Convergio = IteraNewton(cml, k, paso);
+    if (!res.Convergio)
+        return res;
+
+    const std::vector<double> error = ErroresCentrados(cml, k);
     res.Habilidad.assign(k + 1, Nulo);
     for (std::size_t r = 1; r < k; ++r)
         res.Habilidad[r] = Habilidad(cml.beta, r);
     for (std::size_t i = 0; i < k; ++i) {
-        const std::size_t j = indice[i];
+        const std::size_t j = sumas.indice[i];
         res.Dificultad[j] = cml.beta[i];
-        res.Error[j] = std::sqrt(cov[i * k + i] - 2 * fila[i] / kd + todo / (kd * kd));
-        double cuadrados = 0, varianza = 0, z2 = 0;
-        for (std::size_t r = 1; r < k; ++r) {
-            if (n[r] == 0)
-                continue;
-            const double p = 1 / (1 + std::exp(cml.beta[i] - res.Habilidad[r]));
-            const double w = p * (1 - p);
-            const double bien = c[r * k + i];
-            const double mal = n[r] - bien;
-            const double residuo = bien * (1 - p) * (1 - p) + mal * p * p;
-            cuadrados += residuo;
-            varianza += n[r] * w;
-            z2 += residuo / w;
-        }
-        res.Infit[j] = cuadrados / varianza;
-        res.Outfit[j] = z2 / total;
+        res.Error[j] = error[i];
+        AjusteReactivo(sumas, n, cml.beta, res.Habilidad, i, total, res.Infit[j], res.Outfit[j]);
     }
     return res;
 }

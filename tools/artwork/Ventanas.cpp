@@ -103,32 +103,23 @@ QImage FondoExamen(bool ancho)
     return img;
 }
 
-// Every pixel outside the sign-in outline is magenta, the skin's colour
-// for "not part of the window".
-QImage DibujaPielEntrada()
+namespace re = region_entrada;
+
+// The wing: a darker band on the right that holds the emblem, the three
+// slots and the keyboard and mouse.
+void AlaEntrada(QPainter& p)
 {
-    namespace re = region_entrada;
-    QImage img(640, 480, QImage::Format_RGB32);
-    img.fill(Magenta);
-    QRegion dentro;
-    for (const re::Banda& b : re::Bandas())
-        dentro += QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-
-    QPainter p(&img);
-    p.setClipRegion(dentro);
-    p.fillRect(img.rect(), Vertical(0, 480, QColor(0x5B, 0x6B, 0x80), QColor(0x46, 0x53, 0x64)));
-
-    // The wing: a darker band with the emblem, the three slots and the
-    // keyboard and mouse.
     p.fillRect(QRect(498, 13, 136, 394), Vertical(13, 407, QColor(0x40, 0x4C, 0x5C), QColor(0x33, 0x3D, 0x4A)));
     p.setPen(QColor(0x2A, 0x33, 0x40));
     p.drawLine(498, 13, 498, 406);
     p.setPen(QColor(0x6E, 0x7E, 0x92));
     p.drawLine(499, 14, 499, 405);
+}
 
-    // The content panel: the dark ground of the text views, with the tab of
-    // the applicant-number field at its top left.
-    p.setRenderHint(QPainter::Antialiasing);
+// The content panel: the dark ground of the text views, with the tab of
+// the applicant-number field at its top left.
+void PanelEntrada(QPainter& p)
+{
     QPainterPath contenido;
     contenido.addRoundedRect(QRectF(14.5, 66.5, 475, 397), 8, 8);
     QPainterPath pestana;
@@ -148,8 +139,12 @@ QImage DibujaPielEntrada()
     p.drawPath(fondo.translated(0.8, 0.8).subtracted(fondo));
     Texto(p, QPointF(24, 24), QStringLiteral("No. de ficha"), Letra(10), Plata, Qt::AlignLeft | Qt::AlignVCenter);
     Cuna(p, QPointF(133, 45), 22);
+}
 
-    // The emblem: the question grid's four cells in a gold ring.
+// The emblem: the question grid's four cells in a gold ring, the program's
+// name under it.
+void EmblemaEntrada(QPainter& p)
+{
     const QPointF c(566, 74);
     QRadialGradient brillo(c, 52);
     brillo.setColorAt(0, QColor(0x6D, 0x7F, 0x95));
@@ -173,9 +168,12 @@ QImage DibujaPielEntrada()
     p.setPen(QPen(QColor(0x10, 0x10, 0x10), 1));
     p.drawRect(QRectF(c.x() - 26, c.y() - 26, 52, 52));
     Texto(p, QPointF(566, 134), QStringLiteral("QUENTIL"), Letra(12, true), QColor(0xE8, 0xC2, 0x3A));
+}
 
-    // Three slots shaped as tabs, a label in each and a round button at
-    // its end.
+// Three slots shaped as tabs, a label in each and a round button at its
+// end.
+void RanurasEntrada(QPainter& p)
+{
     const struct { int y; QPointF boton; } ranuras[] = {
         {184, {609, 192}}, {224, {608, 230}}, {260, {608, 273}}};
     for (const auto& r : ranuras) {
@@ -188,8 +186,11 @@ QImage DibujaPielEntrada()
         p.drawLine(QPointF(510, r.y + 22.5), QPointF(585, r.y + 22.5));
         Cuna(p, r.boton, 23);
     }
+}
 
-    // Keyboard and mouse.
+// Keyboard and mouse, joined by the mouse's cable.
+void TecladoYRaton(QPainter& p)
+{
     p.setPen(QPen(QColor(0x14, 0x18, 0x1E), 1));
     p.setBrush(Vertical(320, 366, QColor(0xD4, 0xDA, 0xE2), QColor(0x9A, 0xA4, 0xB0)));
     p.drawRoundedRect(QRectF(505.5, 322.5, 90, 44), 4, 4);
@@ -217,17 +218,21 @@ QImage DibujaPielEntrada()
     p.setPen(QPen(QColor(0x5A, 0x64, 0x72), 1));
     p.drawLine(QPointF(614, 325), QPointF(614, 338));
     p.drawLine(QPointF(604, 338.5), QPointF(624, 338.5));
+}
 
-    // A light plate under the version number, which the window writes in
-    // the plain window-text colour at 604, 388.
+// A light plate under the version number, which the window writes in the
+// plain window-text colour at 604, 388.
+void PlacaVersion(QPainter& p)
+{
     p.setPen(QPen(QColor(0x5A, 0x66, 0x74), 1));
     p.setBrush(Vertical(385, 404, QColor(0xC8, 0xD0, 0xDA), QColor(0x9E, 0xAA, 0xB8)));
     p.drawRoundedRect(QRectF(599.5, 385.5, 31, 18), 4, 4);
+}
 
-    // A light edge on the upper left of the outline, a dark one on the
-    // lower right, so the shape reads as a raised plate.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setClipping(false);
+// A light edge on the upper left of the outline, a dark one on the lower
+// right, so the shape reads as a raised plate.
+void RelieveEntrada(QImage& img)
+{
     for (int y = re::Arriba; y < re::Abajo; ++y) {
         const re::Banda f = re::Fila(y);
         img.setPixelColor(f.left, y, QColor(0x93, 0xA2, 0xB4));
@@ -241,6 +246,31 @@ QImage DibujaPielEntrada()
                 img.setPixelColor(x, y, QColor(0x22, 0x29, 0x33));
         }
     }
+}
+
+// Every pixel outside the sign-in outline is magenta, the skin's colour
+// for "not part of the window".
+QImage DibujaPielEntrada()
+{
+    QImage img(640, 480, QImage::Format_RGB32);
+    img.fill(Magenta);
+    QRegion dentro;
+    for (const re::Banda& b : re::Bandas())
+        dentro += QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+
+    QPainter p(&img);
+    p.setClipRegion(dentro);
+    p.fillRect(img.rect(), Vertical(0, 480, QColor(0x5B, 0x6B, 0x80), QColor(0x46, 0x53, 0x64)));
+    AlaEntrada(p);
+    p.setRenderHint(QPainter::Antialiasing);
+    PanelEntrada(p);
+    EmblemaEntrada(p);
+    RanurasEntrada(p);
+    TecladoYRaton(p);
+    PlacaVersion(p);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipping(false);
+    RelieveEntrada(img);
     return img;
 }
 
