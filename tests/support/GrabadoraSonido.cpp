@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -95,58 +96,19 @@ GrabadoraSonido::GrabadoraSonido()
             },
             bucle_);
         // Waits (the loop's lock held) until `listo`, or the time is up.
-        auto Espera = [&](auto listo) {
+        const Espera espera = [&](const std::function<bool()>& listo) {
             while (!listo() && pa_rtclock_now() < limite)
                 pa_threaded_mainloop_wait(bucle_);
             return listo();
         };
-
-        if (!Espera([&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)) ||
+        if (!espera([&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)) ||
                                  pa_context_get_state(contexto_) == PA_CONTEXT_READY; }) ||
             pa_context_get_state(contexto_) != PA_CONTEXT_READY)
             falla = PA_CONTEXT_IS_GOOD(pa_context_get_state(contexto_)) ? "no answer within 10 s" : Causa(contexto_);
-
-        if (falla.empty()) {
-            static std::atomic<int> cuenta{0};
-            sumidero_ = "quentil_prueba_" + std::to_string(getpid()) + "_" + std::to_string(++cuenta);
-            const std::string argumentos = "sink_name=" + sumidero_;
-            pa_operation* carga = pa_context_load_module(
-                contexto_, "module-null-sink", argumentos.c_str(),
-                [](pa_context*, std::uint32_t indice, void* yo) {
-                    auto* g = static_cast<GrabadoraSonido*>(yo);
-                    g->modulo_ = indice;
-                    pa_threaded_mainloop_signal(g->bucle_, 0);
-                },
-                this);
-            if (!carga || !Espera([&] { return pa_operation_get_state(carga) != PA_OPERATION_RUNNING; }) ||
-                modulo_ == PA_INVALID_INDEX)
-                falla = "cannot make the null sink " + sumidero_ + ": " + Causa(contexto_);
-            if (carga)
-                pa_operation_unref(carga);
-        }
-
-        if (falla.empty()) {
-            const pa_sample_spec formato{PA_SAMPLE_S16LE, Frecuencia, 1};
-            flujo_ = pa_stream_new(contexto_, "grabacion", &formato, nullptr);
-            pa_stream_set_state_callback(flujo_, &EstadoFlujo, this);
-            pa_stream_set_read_callback(flujo_, &Leido, this);
-            // Small fragments: each block's arrival time is then within
-            // 10 ms of when it was heard.
-            pa_buffer_attr atributos;
-            atributos.maxlength = static_cast<std::uint32_t>(-1);
-            atributos.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10 * PA_USEC_PER_MSEC, &formato));
-            atributos.tlength = atributos.prebuf = atributos.minreq = static_cast<std::uint32_t>(-1);
-            const std::string monitor = sumidero_ + ".monitor";
-            if (pa_stream_connect_record(flujo_, monitor.c_str(), &atributos, PA_STREAM_ADJUST_LATENCY) < 0 ||
-                !Espera([&] { return pa_stream_get_state(flujo_) != PA_STREAM_CREATING; }) ||
-                pa_stream_get_state(flujo_) != PA_STREAM_READY)
-                falla = "cannot record " + monitor + ": " + Causa(contexto_);
-            // A new null sink finishes the long block it renders while idle
-            // (up to 2 s) before it follows the small fragments asked for;
-            // until then nothing heard could be timed.
-            if (falla.empty() && !Espera([&] { return Ultima() != RelojSonido::time_point{}; }))
-                falla = "nothing recorded from " + monitor + " within 10 s";
-        }
+        if (falla.empty())
+            falla = CreaSumidero(espera);
+        if (falla.empty())
+            falla = GrabaSuMonitor(espera);
         pa_threaded_mainloop_get_api(bucle_)->time_free(plazo);
     }
     pa_threaded_mainloop_unlock(bucle_);
@@ -160,6 +122,53 @@ GrabadoraSonido::GrabadoraSonido()
     const char* antes = std::getenv("PULSE_SINK");
     sumideroAnterior_ = antes ? std::optional<std::string>(antes) : std::nullopt;
     setenv("PULSE_SINK", sumidero_.c_str(), 1);
+}
+
+std::string GrabadoraSonido::CreaSumidero(const Espera& espera)
+{
+    static std::atomic<int> cuenta{0};
+    sumidero_ = "quentil_prueba_" + std::to_string(getpid()) + "_" + std::to_string(++cuenta);
+    const std::string argumentos = "sink_name=" + sumidero_;
+    pa_operation* carga = pa_context_load_module(
+        contexto_, "module-null-sink", argumentos.c_str(),
+        [](pa_context*, std::uint32_t indice, void* yo) {
+            auto* g = static_cast<GrabadoraSonido*>(yo);
+            g->modulo_ = indice;
+            pa_threaded_mainloop_signal(g->bucle_, 0);
+        },
+        this);
+    std::string falla;
+    if (!carga || !espera([&] { return pa_operation_get_state(carga) != PA_OPERATION_RUNNING; }) ||
+        modulo_ == PA_INVALID_INDEX)
+        falla = "cannot make the null sink " + sumidero_ + ": " + Causa(contexto_);
+    if (carga)
+        pa_operation_unref(carga);
+    return falla;
+}
+
+std::string GrabadoraSonido::GrabaSuMonitor(const Espera& espera)
+{
+    const pa_sample_spec formato{PA_SAMPLE_S16LE, Frecuencia, 1};
+    flujo_ = pa_stream_new(contexto_, "grabacion", &formato, nullptr);
+    pa_stream_set_state_callback(flujo_, &EstadoFlujo, this);
+    pa_stream_set_read_callback(flujo_, &Leido, this);
+    // Small fragments: each block's arrival time is then within
+    // 10 ms of when it was heard.
+    pa_buffer_attr atributos;
+    atributos.maxlength = static_cast<std::uint32_t>(-1);
+    atributos.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(10 * PA_USEC_PER_MSEC, &formato));
+    atributos.tlength = atributos.prebuf = atributos.minreq = static_cast<std::uint32_t>(-1);
+    const std::string monitor = sumidero_ + ".monitor";
+    if (pa_stream_connect_record(flujo_, monitor.c_str(), &atributos, PA_STREAM_ADJUST_LATENCY) < 0 ||
+        !espera([&] { return pa_stream_get_state(flujo_) != PA_STREAM_CREATING; }) ||
+        pa_stream_get_state(flujo_) != PA_STREAM_READY)
+        return "cannot record " + monitor + ": " + Causa(contexto_);
+    // A new null sink finishes the long block it renders while idle
+    // (up to 2 s) before it follows the small fragments asked for;
+    // until then nothing heard could be timed.
+    if (!espera([&] { return Ultima() != RelojSonido::time_point{}; }))
+        return "nothing recorded from " + monitor + " within 10 s";
+    return {};
 }
 
 GrabadoraSonido::~GrabadoraSonido()

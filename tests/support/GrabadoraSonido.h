@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -68,6 +69,12 @@ private:
     static void EstadoFlujo(pa_stream* s, void* yo);
     static void EstadoContexto(pa_context* c, void* yo);
     void Cierra();
+    // The constructor's steps, the loop's lock held; each answers why it
+    // failed, or nothing. `espera` waits for a condition until the
+    // constructor's time is up.
+    using Espera = std::function<bool(const std::function<bool()>&)>;
+    std::string CreaSumidero(const Espera& espera);
+    std::string GrabaSuMonitor(const Espera& espera);
 
     pa_threaded_mainloop* bucle_ = nullptr;
     pa_context* contexto_ = nullptr;
