@@ -3,7 +3,7 @@
 // Widgets and nothing of ours. With a third argument "texto" it also draws
 // one line of text, as every window of the program does: Qt then reads the
 // machine's font configuration, which a window without text never does.
-#include "PrimerPintado.h"
+#include "FinAlPintar.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         (new QLabel(QStringLiteral("Número de aspirante"), &ventana))->move(20, 20);
     if (QScreen* pantalla = QGuiApplication::primaryScreen())
         ventana.move(pantalla->availableGeometry().center() - QPoint(ancho / 2, alto / 2));
-    new TPrimerPintado(ventana);
+    FinAlPrimerPintado(ventana);
     ventana.show();
     return aplicacion.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/Programa.h"
 
+#include "app/PrimerPintado.h"
+
 #include "controls/CargaJpeg.h"
 #include "controls/Fuentes.h"
 #include "controls/Pantalla.h"
@@ -69,35 +71,6 @@ void EligeEscala(int argc, char** argv)
     }
     qputenv("QT_SCALE_FACTOR", QByteArray::number(escala, 'g', 6));
 }
-
-// Calls `hecho` once, after the first paint of `ventana` (or of a widget
-// inside it) is done: what the start can leave until the applicant sees the
-// window waits for it.
-class TrasPrimerPintado : public QObject {
-public:
-    TrasPrimerPintado(QWidget& ventana, std::function<void()> hecho)
-        : QObject(&ventana), ventana_(&ventana), hecho_(std::move(hecho))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint && hecho_) {
-            auto* widget = qobject_cast<QWidget*>(objeto);
-            if (widget && widget->window() == ventana_) {
-                QCoreApplication::instance()->removeEventFilter(this);
-                QTimer::singleShot(0, this, std::exchange(hecho_, {}));
-            }
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    QWidget* ventana_;
-    std::function<void()> hecho_;
-};
 
 // The windows an exam needs, made together at its first start.
 struct VentanasDelExamen {
